@@ -1,0 +1,82 @@
+// The engine's process, stereo at 48 kHz, on a second of noise at about -18 dBFS RMS,
+// processed block by block as a host would. "ns/frame" is the time per stereo frame; "x rt"
+// how many times faster than real time one instance runs.
+#include "unit/Parameters.h"
+#include "variants/Variant.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace orvane;
+using namespace orvane::parameter;
+
+constexpr double rate = 48000;
+constexpr std::uint32_t signalFrames = 48000;
+
+ParameterVector strip(float driveValue, float levelValue) {
+    ParameterVector values = defaultValues;
+    values[drive] = driveValue;
+    values[level] = levelValue;
+    values[bass] = 3;
+    values[treble] = -2;
+    values[midFrequency] = 2400;
+    values[midGain] = 2;
+    values[output] = -1;
+    values[lowCut] = 1;
+    return values;
+}
+
+std::vector<float> noise(unsigned seed) {
+    // Uniform noise of peak 0.217 has an RMS of 0.125, -18 dBFS.
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> uniform(-0.217f, 0.217f);
+    std::vector<float> s(signalFrames);
+    for (float& x : s) {
+        x = uniform(random);
+    }
+    return s;
+}
+
+void processBlocks(benchmark::State& state, const ParameterVector& values) {
+    const auto block = static_cast<std::uint32_t>(state.range(0));
+    const std::vector<float> left = noise(1);
+    const std::vector<float> right = noise(2);
+    std::vector<float> outLeft(signalFrames);
+    std::vector<float> outRight(signalFrames);
+    Engine engine;
+    engine.prepare(rate, values);
+    std::uint32_t at = 0;
+    for (auto _ : state) {
+        if (at + block > signalFrames) {
+            at = 0;
+        }
+        const float* in[] = {left.data() + at, right.data() + at};
+        float* out[] = {outLeft.data() + at, outRight.data() + at};
+        engine.process(in, out, block, 2);
+        benchmark::DoNotOptimize(outLeft.data());
+        benchmark::ClobberMemory();
+        at += block;
+    }
+    const double frames = double(state.iterations()) * block;
+    state.counters["ns/frame"] = benchmark::Counter(frames * 1e-9, benchmark::Counter::kIsRate |
+                                                                       benchmark::Counter::kInvert);
+    state.counters["x rt"] = benchmark::Counter(frames / rate, benchmark::Counter::kIsRate);
+}
+
+void fullStrip(benchmark::State& state) {
+    processBlocks(state, strip(50, 60));
+}
+void withoutDriveAndLevel(benchmark::State& state) {
+    processBlocks(state, strip(0, 0));
+}
+
+BENCHMARK(fullStrip)->Arg(16)->Arg(256)->Arg(4096);
+BENCHMARK(withoutDriveAndLevel)->Arg(16)->Arg(256)->Arg(4096);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,246 @@
+#pragma once
+
+#include "Biquad.h"
+#include "Controls.h"
+#include "Saturation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace orvane {
+
+// How the controls drive the three equaliser sections: One's Tone tilts all three together,
+// Two has Bass and Treble shelves (its bell stays at 0 dB), Three adds the swept bell.
+enum class Equaliser { tilt, shelves, shelvesAndBell };
+
+// The whole audio path of the strip: input guard, low cut, Drive, low shelf, bell, high
+// shelf, linked compressor, output trim and the output meter. Double precision inside, float
+// samples and controls at the edges. Render thread only, apart from the first prepare, which
+// the unit's initialisation makes.
+template <Equaliser equaliser>
+class BasicEngine {
+public:
+    ParameterVector target{};
+    ParameterVector current{};
+    Biquad lowShelf;
+    Biquad bell;
+    Biquad highShelf;
+    std::array<double, 2> lowCutState{};
+    std::array<double, 2> drivePrevious{};
+    double sampleRate = 48000;
+    double lowCutCoefficient = 0;
+    double detector = 0;
+    double gainReduction = 0;
+    double releaseMemory = 0;
+    double outputPower = 0;
+    double detectorCoefficient = 0;
+    double attackCoefficient = 0;
+    double fastReleaseCoefficient = 0;
+    double slowReleaseCoefficient = 0;
+    double memoryCoefficient = 0;
+    double meterCoefficient = 0;
+    double smoothingCoefficient = 0;
+    double driveGain = 1;
+    double driveMix = 0;
+    double outputGain = 1;
+    double threshold = 0;
+    double amount = 0;
+    double makeup = 0;
+    std::int32_t countdown = 0;
+
+    // Clears every state, jumps to the given controls without smoothing and derives all
+    // coefficients for the rate (8 kHz to 384 kHz).
+    void prepare(double rate, const ParameterVector& values) {
+        *this = BasicEngine{};
+        sampleRate = rate;
+        target = values;
+        current = values;
+        lowCutCoefficient = onePole(0.002122065907891938);
+        detectorCoefficient = onePole(0.012);
+        attackCoefficient = onePole(0.009);
+        fastReleaseCoefficient = onePole(0.095);
+        slowReleaseCoefficient = onePole(0.55);
+        memoryCoefficient = onePole(0.25);
+        meterCoefficient = onePole(0.12);
+        smoothingCoefficient = -std::expm1(-gridSize / (0.012 * sampleRate));
+        derive(allControls);
+    }
+
+    // One step of the control smoothing, then fresh coefficients for what it moved. Deriving
+    // is a pure function of `current` and the rate, so a control that did not move keeps
+    // exactly the values a recomputation would give; settled controls cost nothing.
+    void update() {
+        unsigned moved = 0;
+        for (std::size_t i = 0; i < parameterCount; ++i) {
+            const float d = target[i] - current[i];
+            const float c = static_cast<float>(current[i] + double(d) * smoothingCoefficient);
+            const float next = std::fabs(c - target[i]) < 1e-5f ? target[i] : c;
+            if (next != current[i]) {
+                moved |= 1u << i;
+            }
+            current[i] = next;
+        }
+        derive(moved);
+    }
+
+    // inputs and outputs hold one pointer per channel (1 or 2); an output may be its input.
+    void process(const float* const* inputs, float* const* outputs, std::uint32_t frames,
+                 std::uint32_t channels) {
+        std::uint32_t n = 0;
+        while (n < frames) {
+            if (countdown == 0) {
+                update();
+                countdown = gridSize;
+            }
+            const std::uint32_t run = std::min(static_cast<std::uint32_t>(countdown), frames - n);
+            if (channels == 2) {
+                processRun<2>(inputs, outputs, n, n + run);
+            } else {
+                processRun<1>(inputs, outputs, n, n + run);
+            }
+            countdown -= static_cast<std::int32_t>(run);
+            n += run;
+        }
+    }
+
+private:
+    // Controls are smoothed, and coefficients derived, once per this many samples.
+    static constexpr std::int32_t gridSize = 16;
+    static constexpr unsigned allControls = (1u << parameterCount) - 1;
+
+    static constexpr unsigned bit(std::uint32_t id) { return 1u << id; }
+
+    double onePole(double seconds) const { return -std::expm1(-1 / (seconds * sampleRate)); }
+
+    void derive(unsigned moved) {
+        using namespace parameter;
+        if constexpr (equaliser == Equaliser::tilt) {
+            if (moved & bit(tone)) {
+                const double t = current[tone] * 0.01;
+                lowShelf.setLowShelf(sampleRate, 165, -3.1 * t);
+                bell.setBell(sampleRate, 370, -0.9 * t);
+                highShelf.setHighShelf(sampleRate, 5500, 4.2 * t);
+            }
+        } else {
+            if (moved & bit(bass)) {
+                lowShelf.setLowShelf(sampleRate, 120, current[bass]);
+            }
+            if (equaliser == Equaliser::shelvesAndBell) {
+                if (moved & (bit(midFrequency) | bit(midGain))) {
+                    bell.setBell(sampleRate, current[midFrequency], current[midGain]);
+                }
+            } else if (moved & bit(midFrequency)) {
+                bell.setBell(sampleRate, current[midFrequency], 0);
+            }
+            if (moved & bit(treble)) {
+                highShelf.setHighShelf(sampleRate, 5500, current[treble]);
+            }
+        }
+        if (moved & bit(drive)) {
+            const double v = current[drive] * 0.01;
+            driveGain = std::pow(10.0, (v * 25) / 20);
+            driveMix = v * (0.6 * v + 0.25);
+        }
+        if (moved & bit(output)) {
+            outputGain = std::pow(10.0, current[output] / 20.0);
+        }
+        if (moved & bit(level)) {
+            const double w = current[level] * 0.01;
+            threshold = -8 - 26 * w;
+            amount = (1 - 1 / (1 + 4 * w)) * std::min(10 * w, 1.0);
+            makeup = 1.5 * w;
+        }
+    }
+
+    static double guard(float sample) {
+        if (!std::isfinite(sample)) {
+            return 0;
+        }
+        return std::clamp(sample, -64.0f, 64.0f);
+    }
+
+    double cutLows(double x, unsigned c) {
+        double s = lowCutState[c] + (x - lowCutState[c]) * lowCutCoefficient;
+        if (std::fabs(s) < 1e-25) {
+            s = 0;
+        }
+        lowCutState[c] = s;
+        return x - double(current[parameter::lowCut]) * s;
+    }
+
+    // wetScale is driveMix / driveGain: the saturated share, scaled back by the pre-gain.
+    double saturate(double x, unsigned c, double wetScale) {
+        const double u = driveGain * x;
+        const double p = drivePrevious[c];
+        drivePrevious[c] = u;
+        // With no mix the stage adds 0 · q, exactly nothing: skip the quotient.
+        if (driveMix == 0) {
+            return x;
+        }
+        const double q =
+            std::fabs(u - p) < 1e-6
+                ? saturation::residue((p + u) / 2)
+                : (saturation::residueIntegral(u) - saturation::residueIntegral(p)) / (u - p);
+        return x + q * wetScale;
+    }
+
+    // The shared detector's power p in, one gain for every channel out.
+    double compress(double p) {
+        detector = detector + (p - detector) * detectorCoefficient;
+        // With the compressor off the wanted reduction is 0 whatever the level, so the
+        // logarithm can be skipped; the smoothing below still runs, as it must.
+        double wanted = 0;
+        if (amount != 0) {
+            const double over =
+                std::log(std::max(detector, 1e-16)) * (10 / std::numbers::ln10) - threshold;
+            const double knee = std::max(over + 4, 0.0);
+            const double h = over >= 4 ? over : knee * knee * 0.0625;
+            wanted = amount * h;
+        }
+        releaseMemory =
+            releaseMemory + (std::min(wanted / 9, 1.0) - releaseMemory) * memoryCoefficient;
+        const double coefficient =
+            wanted > gainReduction
+                ? attackCoefficient
+                : fastReleaseCoefficient +
+                      (slowReleaseCoefficient - fastReleaseCoefficient) * releaseMemory;
+        gainReduction = gainReduction + (wanted - gainReduction) * coefficient;
+        if (amount == 0) {
+            return 1;
+        }
+        return std::exp((makeup - gainReduction) * (std::numbers::ln10 / 20));
+    }
+
+    template <unsigned channels>
+    void processRun(const float* const* inputs, float* const* outputs, std::uint32_t begin,
+                    std::uint32_t end) {
+        // Constant for the run: the mapped values change only on the grid.
+        const double wetScale = driveMix / driveGain;
+        for (std::uint32_t n = begin; n < end; ++n) {
+            std::array<double, channels> y;
+            double p = 0;
+            for (unsigned c = 0; c < channels; ++c) {
+                double x = guard(inputs[c][n]);
+                x = cutLows(x, c);
+                x = saturate(x, c, wetScale);
+                x = lowShelf.process(x, c);
+                x = bell.process(x, c);
+                x = highShelf.process(x, c);
+                y[c] = x;
+                p = std::max(p, x * x);
+            }
+            const double gain = outputGain * compress(p);
+            double q = 0;
+            for (unsigned c = 0; c < channels; ++c) {
+                const double o = gain * y[c];
+                outputs[c][n] = static_cast<float>(o);
+                q = std::max(q, o * o);
+            }
+            outputPower = outputPower + (q - outputPower) * meterCoefficient;
+        }
+    }
+};
+
+} // namespace orvane

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/Controls.h"
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#ifndef ORVANE_VARIANT
+#error "ORVANE_VARIANT must be 1, 2 or 3: the build selects the variant"
+#endif
+
+namespace orvane {
+
+// What distinguishes one deliverable from the others.
+struct Variant {
+    std::string_view name;
+    Equaliser equaliser;
+    // The identifiers hosts may list, describe, set and schedule, in list order.
+    std::span<const std::uint32_t> exposed;
+};
+
+namespace exposure {
+using namespace parameter;
+inline constexpr std::array<std::uint32_t, 5> one{drive, tone, level, output, lowCut};
+inline constexpr std::array<std::uint32_t, 6> two{drive, bass, treble, level, output, lowCut};
+inline constexpr std::array<std::uint32_t, 8> three{drive,  bass,  midFrequency, midGain,
+                                                    treble, level, output,       lowCut};
+} // namespace exposure
+
+inline constexpr std::array<Variant, 3> variants{{
+    {"OrvaneOne", Equaliser::tilt, exposure::one},
+    {"OrvaneTwo", Equaliser::shelves, exposure::two},
+    {"OrvaneThree", Equaliser::shelvesAndBell, exposure::three},
+}};
+
+static_assert(ORVANE_VARIANT >= 1 && ORVANE_VARIANT <= 3, "ORVANE_VARIANT must be 1, 2 or 3");
+
+// The variant this build is for.
+inline constexpr const Variant& variant = variants[ORVANE_VARIANT - 1];
+
+using Engine = BasicEngine<variant.equaliser>;
+
+constexpr bool isExposed(std::uint32_t id) {
+    return std::find(variant.exposed.begin(), variant.exposed.end(), id) != variant.exposed.end();
+}
+
+static_assert(
+    [] {
+        for (const Variant& v : variants) {
+            for (std::size_t i = 0; i < v.exposed.size(); ++i) {
+                if (v.exposed[i] >= parameterCount ||
+                    std::count(v.exposed.begin(), v.exposed.end(), v.exposed[i]) != 1) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }(),
+    "each variant exposes distinct identifiers from 0 to 8");
+
+} // namespace orvane

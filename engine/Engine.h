@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
+#include <span>
 
 namespace orvane {
 
@@ -96,9 +96,9 @@ public:
             }
             const std::uint32_t run = std::min(static_cast<std::uint32_t>(countdown), frames - n);
             if (channels == 2) {
-                processRun<2>(inputs, outputs, n, n + run);
+                processRun<2>(inputs, outputs, n, run);
             } else {
-                processRun<1>(inputs, outputs, n, n + run);
+                processRun<1>(inputs, outputs, n, run);
             }
             countdown -= static_cast<std::int32_t>(run);
             n += run;
@@ -170,7 +170,8 @@ private:
         return x - double(current[parameter::lowCut]) * s;
     }
 
-    // wetScale is driveMix / driveGain: the saturated share, scaled back by the pre-gain.
+    // wetScale is driveMix / driveGain, taken once per run: the saturated share scaled back
+    // by the pre-gain, as a product rather than a division per sample.
     double saturate(double x, unsigned c, double wetScale) {
         const double u = driveGain * x;
         const double p = drivePrevious[c];
@@ -186,56 +187,78 @@ private:
         return x + q * wetScale;
     }
 
-    // The shared detector's power p in, one gain for every channel out.
-    double compress(double p) {
-        detector = detector + (p - detector) * detectorCoefficient;
-        // With the compressor off the wanted reduction is 0 whatever the level, so the
-        // logarithm can be skipped; the smoothing below still runs, as it must.
-        double wanted = 0;
-        if (amount != 0) {
-            const double over =
-                std::log(std::max(detector, 1e-16)) * (10 / std::numbers::ln10) - threshold;
-            const double knee = std::max(over + 4, 0.0);
-            const double h = over >= 4 ? over : knee * knee * 0.0625;
-            wanted = amount * h;
+    // The compressor over one run: the shared detector's power per sample in, one gain per
+    // sample for every channel out. It goes in three passes so that the logarithms, and then
+    // the exponentials, of successive samples can overlap: only the detector and the
+    // reduction carry from sample to sample.
+    void compress(std::span<const double> power, std::span<double> gain) {
+        const std::size_t count = power.size();
+        std::array<double, gridSize> wanted{};
+        for (std::size_t i = 0; i < count; ++i) {
+            detector = detector + (power[i] - detector) * detectorCoefficient;
+            // With the compressor off the wanted reduction is 0 whatever the level, so the
+            // logarithm can be skipped; the smoothing below still runs, as it must.
+            if (amount != 0) {
+                const double over = 10 * std::log10(std::max(detector, 1e-16)) - threshold;
+                const double knee = std::max(over + 4, 0.0);
+                wanted[i] = amount * (over >= 4 ? over : knee * knee * 0.0625);
+            }
         }
-        releaseMemory =
-            releaseMemory + (std::min(wanted / 9, 1.0) - releaseMemory) * memoryCoefficient;
-        const double coefficient =
-            wanted > gainReduction
-                ? attackCoefficient
-                : fastReleaseCoefficient +
-                      (slowReleaseCoefficient - fastReleaseCoefficient) * releaseMemory;
-        gainReduction = gainReduction + (wanted - gainReduction) * coefficient;
-        if (amount == 0) {
-            return 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double t = wanted[i];
+            releaseMemory =
+                releaseMemory + (std::min(t / 9, 1.0) - releaseMemory) * memoryCoefficient;
+            const double coefficient =
+                t > gainReduction
+                    ? attackCoefficient
+                    : fastReleaseCoefficient +
+                          (slowReleaseCoefficient - fastReleaseCoefficient) * releaseMemory;
+            gainReduction = gainReduction + (t - gainReduction) * coefficient;
+            gain[i] = gainReduction;
         }
-        return std::exp((makeup - gainReduction) * (std::numbers::ln10 / 20));
+        for (std::size_t i = 0; i < count; ++i) {
+            // Level at 0 bypasses the make-up and any reduction still decaying.
+            gain[i] = amount == 0 ? 1.0 : std::pow(10.0, (makeup - gain[i]) / 20);
+        }
     }
 
+    // One run between two grid steps, so every coefficient is constant in it. The stages go
+    // as passes over the run rather than sample by sample: each channel's filters, then the
+    // compressor, then the output. The arithmetic of every value is the same; the passes
+    // only let the processor overlap work of neighbouring samples. All inputs of the run are
+    // read before any output is written, so outputs may be the inputs.
     template <unsigned channels>
     void processRun(const float* const* inputs, float* const* outputs, std::uint32_t begin,
-                    std::uint32_t end) {
-        // Constant for the run: the mapped values change only on the grid.
+                    std::uint32_t count) {
+        std::array<std::array<double, gridSize>, channels> y;
         const double wetScale = driveMix / driveGain;
-        for (std::uint32_t n = begin; n < end; ++n) {
-            std::array<double, channels> y;
-            double p = 0;
-            for (unsigned c = 0; c < channels; ++c) {
-                double x = guard(inputs[c][n]);
+        for (unsigned c = 0; c < channels; ++c) {
+            const float* in = inputs[c] + begin;
+            for (std::uint32_t i = 0; i < count; ++i) {
+                double x = guard(in[i]);
                 x = cutLows(x, c);
                 x = saturate(x, c, wetScale);
                 x = lowShelf.process(x, c);
                 x = bell.process(x, c);
-                x = highShelf.process(x, c);
-                y[c] = x;
-                p = std::max(p, x * x);
+                y[c][i] = highShelf.process(x, c);
             }
-            const double gain = outputGain * compress(p);
+        }
+        std::array<double, gridSize> power;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            double p = 0;
+            for (unsigned c = 0; c < channels; ++c) {
+                p = std::max(p, y[c][i] * y[c][i]);
+            }
+            power[i] = p;
+        }
+        std::array<double, gridSize> gain;
+        compress(std::span(power.data(), count), std::span(gain.data(), count));
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const double g = outputGain * gain[i];
             double q = 0;
             for (unsigned c = 0; c < channels; ++c) {
-                const double o = gain * y[c];
-                outputs[c][n] = static_cast<float>(o);
+                const double o = g * y[c][i];
+                outputs[c][begin + i] = static_cast<float>(o);
                 q = std::max(q, o * o);
             }
             outputPower = outputPower + (q - outputPower) * meterCoefficient;

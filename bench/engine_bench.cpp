@@ -1,11 +1,12 @@
 // The engine's process, stereo at 48 kHz, on a second of noise at about -18 dBFS RMS,
-// processed block by block as a host would. "ns/frame" is the time per stereo frame; "x rt"
-// how many times faster than real time one instance runs.
+// processed block by block as a host would. "ns/frame" is the wall time per stereo frame;
+// "x realtime" how many times faster than real time one instance runs.
 #include "unit/Parameters.h"
 #include "variants/Variant.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <random>
 #include <vector>
 
@@ -50,6 +51,7 @@ void processBlocks(benchmark::State& state, const ParameterVector& values) {
     Engine engine;
     engine.prepare(rate, values);
     std::uint32_t at = 0;
+    const auto started = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (at + block > signalFrames) {
             at = 0;
@@ -61,10 +63,10 @@ void processBlocks(benchmark::State& state, const ParameterVector& values) {
         benchmark::ClobberMemory();
         at += block;
     }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
     const double frames = double(state.iterations()) * block;
-    state.counters["ns/frame"] = benchmark::Counter(frames * 1e-9, benchmark::Counter::kIsRate |
-                                                                       benchmark::Counter::kInvert);
-    state.counters["x rt"] = benchmark::Counter(frames / rate, benchmark::Counter::kIsRate);
+    state.counters["ns/frame"] = elapsed.count() * 1e9 / frames;
+    state.counters["x realtime"] = frames / rate / elapsed.count();
 }
 
 void fullStrip(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -32,9 +33,11 @@ Signal noise(std::size_t frames, float peak, unsigned seed) {
     return s;
 }
 
+// The engine's whole state as bytes, up to its last member: what follows is padding.
 std::vector<unsigned char> bytesOf(const Engine& engine) {
-    std::vector<unsigned char> bytes(sizeof engine);
-    std::memcpy(bytes.data(), &engine, sizeof engine);
+    const std::size_t size = offsetof(Engine, countdown) + sizeof engine.countdown;
+    std::vector<unsigned char> bytes(size);
+    std::memcpy(bytes.data(), &engine, size);
     return bytes;
 }
 

@@ -1,0 +1,102 @@
+#include "AutomationScript.h"
+
+#include "Failure.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace orvane::host {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+std::optional<double> number(std::string_view text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<ScriptTime> time(std::string_view text) {
+    ScriptTime t;
+    if (!text.empty() && (text.back() == 'f' || text.back() == 's')) {
+        t.inFrames = text.back() == 'f';
+        text.remove_suffix(1);
+    }
+    const auto value = number(trim(text));
+    if (!value || *value < 0 || (t.inFrames && *value != std::floor(*value))) {
+        return std::nullopt;
+    }
+    t.amount = *value;
+    return t;
+}
+
+} // namespace
+
+std::uint64_t ScriptTime::frames(double sampleRate) const {
+    return inFrames ? std::uint64_t(amount) : std::uint64_t(std::llround(amount * sampleRate));
+}
+
+std::vector<AutomationPoint> parseAutomation(std::istream& in, const std::string& source) {
+    std::vector<AutomationPoint> points;
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line) {
+        const std::string_view content = trim(text);
+        if (content.empty() || content.front() == '#') {
+            continue;
+        }
+        const auto fail = [&](const std::string& why) {
+            return Failure(source + ":" + std::to_string(line) + ": " + why + ".");
+        };
+        std::vector<std::string_view> fields;
+        for (std::size_t start = 0;;) {
+            const std::size_t comma = content.find(',', start);
+            fields.push_back(trim(content.substr(start, comma - start)));
+            if (comma == std::string_view::npos) {
+                break;
+            }
+            start = comma + 1;
+        }
+        if (fields.size() < 3 || fields.size() > 4) {
+            throw fail("expected 'time, parameter, value' and an optional ramp length");
+        }
+        AutomationPoint point;
+        point.line = line;
+        const auto at = time(fields[0]);
+        if (!at) {
+            throw fail("'" + std::string(fields[0]) +
+                       "' is not a time: write seconds (1.5) or whole frames (72000f)");
+        }
+        point.at = *at;
+        if (fields[1].empty()) {
+            throw fail("the parameter name is missing");
+        }
+        point.parameter = fields[1];
+        const auto value = number(fields[2]);
+        if (!value) {
+            throw fail("'" + std::string(fields[2]) + "' is not a number");
+        }
+        point.value = static_cast<float>(*value);
+        if (fields.size() == 4) {
+            point.ramp = time(fields[3]);
+            if (!point.ramp) {
+                throw fail("'" + std::string(fields[3]) +
+                           "' is not a ramp length: write seconds (0.5) or whole frames (480f)");
+            }
+        }
+        points.push_back(point);
+    }
+    return points;
+}
+
+} // namespace orvane::host

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config libgtest-dev libbenchmark-dev clang-format)
+packages=(g++ cmake ninja-build pkg-config libgtest-dev libbenchmark-dev clang-format libplist-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,8 +2,18 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config libgtest-dev libbenchmark-dev clang-format
-          libsndfile1-dev)
+# One package a line.
+packages=(
+    g++
+    cmake
+    ninja-build
+    pkg-config
+    clang-format
+    libgtest-dev
+    libbenchmark-dev
+    libsndfile1-dev
+    libplist-dev
+)
 
 missing=()
 for p in "${packages[@]}"; do

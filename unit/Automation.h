@@ -1,8 +1,11 @@
 #pragma once
 
+#include <AudioToolbox/AUComponent.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -68,6 +71,33 @@ public:
     // clears the pending events and ramps.
     void bump() { generation.fetch_add(1, std::memory_order_seq_cst); }
 
+    // Any thread. Checks the whole batch before pushing any of it, then pushes each event
+    // with its values normalised; a ramp that began before this block starts part way along
+    // (or, wholly past, at its end value). Stops at the first push that fails.
+    template <class Normalise>
+    OSStatus schedule(const AudioUnitParameterEvent* events, UInt32 count, Normalise&& normalise) {
+        if (events == nullptr && count > 0) {
+            return kAudioUnitErr_InvalidParameterValue;
+        }
+        if (count == 0) {
+            return noErr;
+        }
+        if (count > capacity) {
+            return kAudioUnitErr_CannotDoInCurrentContext;
+        }
+        for (UInt32 k = 0; k < count; ++k) {
+            if (const OSStatus refused = check(events[k]); refused != noErr) {
+                return refused;
+            }
+        }
+        for (UInt32 k = 0; k < count; ++k) {
+            if (!push(convert(events[k], normalise))) {
+                return kAudioUnitErr_CannotDoInCurrentContext;
+            }
+        }
+        return noErr;
+    }
+
     // Render thread only. values holds every parameter's current value and is updated in
     // place; normalise(id, v) clamps a stepped ramp value; set(id, v) writes one value to the
     // parameter store; process(first, end) renders frames [first, end).
@@ -130,6 +160,50 @@ private:
         std::uint32_t elapsed = 0;
         std::uint32_t duration = 0;
     };
+
+    static OSStatus check(const AudioUnitParameterEvent& e) {
+        if (e.scope != 0 || e.element != 0 || e.parameter >= parameterCount) {
+            return kAudioUnitErr_InvalidParameter;
+        }
+        const bool finite = e.eventType == kParameterEvent_Ramped
+                                ? std::isfinite(e.eventValues.ramp.startValue) &&
+                                      std::isfinite(e.eventValues.ramp.endValue)
+                                : e.eventType == kParameterEvent_Immediate &&
+                                      std::isfinite(e.eventValues.immediate.value);
+        return finite ? OSStatus(noErr) : OSStatus(kAudioUnitErr_InvalidParameterValue);
+    }
+
+    template <class Normalise>
+    static Event convert(const AudioUnitParameterEvent& e, Normalise& normalise) {
+        Event event;
+        event.parameter = e.parameter;
+        if (e.eventType == kParameterEvent_Immediate) {
+            event.offset = e.eventValues.immediate.bufferOffset;
+            event.startValue = normalise(e.parameter, e.eventValues.immediate.value);
+            return event;
+        }
+        const auto& r = e.eventValues.ramp;
+        event.kind = Event::ramp;
+        event.startValue = normalise(e.parameter, r.startValue);
+        event.endValue = normalise(e.parameter, r.endValue);
+        event.duration = r.durationInFrames;
+        if (r.startBufferOffset >= 0) {
+            event.offset = std::uint32_t(r.startBufferOffset);
+            return event;
+        }
+        const auto past = std::uint64_t(-std::int64_t(r.startBufferOffset));
+        if (past >= event.duration) {
+            event.duration = 0;
+            event.startValue = event.endValue;
+            return event;
+        }
+        const float span = event.endValue - event.startValue;
+        event.startValue = normalise(
+            e.parameter, static_cast<float>(double(event.startValue) +
+                                            double(span) * double(past) / double(event.duration)));
+        event.duration -= std::uint32_t(past);
+        return event;
+    }
 
     void clearRenderState() {
         pendingCount = 0;

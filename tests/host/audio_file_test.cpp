@@ -1,6 +1,6 @@
+#include "ExpectFailure.h"
 #include "TempFolder.h"
 #include "host/AudioFile.h"
-#include "host/Failure.h"
 
 #include <gtest/gtest.h>
 
@@ -126,13 +126,7 @@ TEST(AudioFile, BadInputIsRefusedWithOneSentence) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        try {
-            c.attempt();
-            ADD_FAILURE() << "accepted";
-        } catch (const Failure& failure) {
-            EXPECT_NE(std::string(failure.what()).find(c.says), std::string::npos)
-                << failure.what();
-        }
+        test::expectFailure(c.attempt, c.says);
     }
 }
 

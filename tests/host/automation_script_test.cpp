@@ -1,5 +1,5 @@
+#include "ExpectFailure.h"
 #include "host/AutomationScript.h"
-#include "host/Failure.h"
 
 #include <gtest/gtest.h>
 
@@ -63,13 +63,7 @@ TEST(AutomationScript, MalformedLinesNameTheirLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        try {
-            parse(c.text);
-            ADD_FAILURE() << "accepted";
-        } catch (const Failure& failure) {
-            EXPECT_NE(std::string(failure.what()).find(c.says), std::string::npos)
-                << failure.what();
-        }
+        test::expectFailure([&] { parse(c.text); }, c.says);
     }
 }
 

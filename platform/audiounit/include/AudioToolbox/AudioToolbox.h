@@ -4,3 +4,4 @@
 #include <AudioToolbox/AudioUnitProperties.h>
 #include <AudioToolbox/AudioUnitUtilities.h>
 #include <CoreAudioTypes/CoreAudioTypes.h>
+#include <CoreFoundation/CoreFoundation.h>

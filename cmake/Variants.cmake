@@ -9,3 +9,6 @@ function(orvane_use_variant target digit)
   target_compile_definitions(${target} PRIVATE ORVANE_VARIANT=${digit})
   target_link_libraries(${target} PRIVATE orvane_variants)
 endfunction()
+
+# Bundle and target names, by digit.
+set(ORVANE_VARIANT_NAMES OrvaneOne OrvaneTwo OrvaneThree)

@@ -267,10 +267,13 @@ private:
     }
 
     std::array<Slot, capacity> ring;
-    alignas(64) std::atomic<std::uint64_t> enqueuePosition{0};
-    alignas(64) std::atomic<std::uint32_t> generation{1};
+    std::atomic<std::uint64_t> enqueuePosition{0};
+    std::atomic<std::uint32_t> generation{1};
+    // A cache line's worth of distance between what producers write and what only the render
+    // thread touches. Padding rather than alignment: the unit lives in a malloc'd block.
+    std::array<std::byte, 64> separation{};
     // Render thread only from here on.
-    alignas(64) std::uint64_t dequeuePosition = 0;
+    std::uint64_t dequeuePosition = 0;
     std::uint32_t seenGeneration = 1;
     std::uint32_t pendingCount = 0;
     std::array<Event, capacity> pending{};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <AudioToolbox/AudioToolbox.h>
+
+#include <string>
+#include <vector>
+
+namespace orvane::host {
+
+// Finds a component by its name, case-insensitively, with or without the maker's prefix
+// ("OrvaneThree", "Velmor: OrvaneThree"), by its subtype code ("Orv3"), or by a bundle folder.
+// Throws Failure when nothing matches.
+AudioComponent findComponent(const std::string& what);
+
+struct ComponentSummary {
+    AudioComponent component;
+    AudioComponentDescription description;
+    std::string name;
+    UInt32 version;
+    std::string bundlePath;
+};
+
+// Every component the registry knows, in the order it found them.
+std::vector<ComponentSummary> listComponents();
+
+std::string componentName(AudioComponent component);
+std::string fourCharText(OSType code);
+
+struct ParameterDescription {
+    AudioUnitParameterID id;
+    std::string name;
+    AudioUnitParameterInfo info;
+};
+
+// One instance of a component, driven as a host drives it: a stream format, initialisation,
+// and rendering through a render callback that supplies the input. Host thread only.
+class Plugin {
+public:
+    // Throws Failure when the instance cannot be made.
+    explicit Plugin(AudioComponent component);
+    ~Plugin();
+    Plugin(const Plugin&) = delete;
+    Plugin& operator=(const Plugin&) = delete;
+
+    AudioUnit unit() const { return instance; }
+    const std::string& name() const { return label; }
+
+    // Before initialise: the same float, non-interleaved format on input and output, and the
+    // largest block a render call will ask for. Throw Failure with the unit's reason.
+    void setFormat(double sampleRate, unsigned channels);
+    void setMaximumFrames(UInt32 frames);
+    void initialize();
+
+    // The exposed parameters with their descriptions, in the unit's order.
+    std::vector<ParameterDescription> parameters() const;
+
+    // One render call: `frames` frames of input (one pointer per channel) into output. Returns
+    // the unit's status; flags, when given, are passed in and read back.
+    OSStatus render(const float* const* input, float* const* output, UInt32 frames,
+                    AudioUnitRenderActionFlags* flags = nullptr);
+
+private:
+    static OSStatus supply(void* self, AudioUnitRenderActionFlags* flags,
+                           const AudioTimeStamp* time, UInt32 bus, UInt32 frames,
+                           AudioBufferList* data);
+
+    AudioUnit instance = nullptr;
+    std::string label;
+    unsigned channels = 0;
+    const float* const* pendingInput = nullptr;
+    Float64 sampleTime = 0;
+};
+
+} // namespace orvane::host

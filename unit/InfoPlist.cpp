@@ -1,0 +1,94 @@
+// Writes the Info.plist of the bundle for the variant this program is built for: the bundle's
+// identity and the AudioComponents entry that hosts' component registries read. Run by the
+// build, so the registration never drifts from the constants the unit itself uses.
+
+#include "variants/Component.h"
+#include "variants/Variant.h"
+
+#include <CoreFoundation/CoreFoundation.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace orvane;
+
+CFStringRef text(std::string_view s) {
+    return CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(s.data()),
+                                   CFIndex(s.size()), kCFStringEncodingUTF8, false);
+}
+
+CFNumberRef integer(std::int64_t v) {
+    return CFNumberCreate(nullptr, kCFNumberSInt64Type, &v);
+}
+
+// Takes over one reference to each value.
+CFDictionaryRef dictionary(const std::vector<std::pair<const char*, CFTypeRef>>& entries) {
+    CFMutableDictionaryRef d = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
+                                                         &kCFTypeDictionaryValueCallBacks);
+    for (const auto& [key, value] : entries) {
+        const CFStringRef k = text(key);
+        CFDictionarySetValue(d, k, value);
+        CFRelease(k);
+        CFRelease(value);
+    }
+    return d;
+}
+
+CFArrayRef array(const std::vector<CFTypeRef>& values) {
+    const CFArrayRef a = CFArrayCreate(nullptr, const_cast<const void**>(values.data()),
+                                       CFIndex(values.size()), &kCFTypeArrayCallBacks);
+    for (CFTypeRef v : values) {
+        CFRelease(v);
+    }
+    return a;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s INFO_PLIST\n", argv[0]);
+        return 2;
+    }
+    const std::string name(variant.name);
+    const CFDictionaryRef component = dictionary({
+        {"type", text(fourCharText(componentType))},
+        {"subtype", text(fourCharText(registration.subtype))},
+        {"manufacturer", text(fourCharText(manufacturerCode))},
+        {"name", text(std::string(manufacturerName) + ": " + name)},
+        {"description", text("Console channel strip")},
+        {"version",
+         integer(ORVANE_VERSION_MAJOR << 16 | ORVANE_VERSION_MINOR << 8 | ORVANE_VERSION_PATCH)},
+        {"factoryFunction", text(ORVANE_TEXT(ORVANE_FACTORY))},
+        {"tags", array({text("Effects"), text("Equalizer"), text("Dynamics"), text("Distortion")})},
+    });
+    const CFDictionaryRef info = dictionary({
+        {"CFBundleIdentifier", text(registration.bundleIdentifier)},
+        {"CFBundleName", text(name)},
+        {"CFBundleExecutable", text(name)},
+        {"CFBundlePackageType", text("BNDL")},
+        {"CFBundleVersion", text(ORVANE_VERSION)},
+        {"CFBundleShortVersionString", text(ORVANE_VERSION)},
+        {"AudioComponents", array({component})},
+    });
+    const CFDataRef xml =
+        CFPropertyListCreateData(nullptr, info, kCFPropertyListXMLFormat_v1_0, 0, nullptr);
+    CFRelease(info);
+    std::FILE* out = std::fopen(argv[1], "wb");
+    const bool written = xml != nullptr && out != nullptr &&
+                         std::fwrite(CFDataGetBytePtr(xml), 1, std::size_t(CFDataGetLength(xml)),
+                                     out) == std::size_t(CFDataGetLength(xml));
+    const bool closed = out != nullptr && std::fclose(out) == 0;
+    if (xml != nullptr) {
+        CFRelease(xml);
+    }
+    if (!written || !closed) {
+        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "variants/Variant.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// How hosts find and tell apart the three deliverables: component codes, bundle identifiers,
+// exported names. The Info.plist of each bundle is written from these at build time.
+namespace orvane {
+
+constexpr std::uint32_t fourCharCode(std::string_view code) {
+    return std::uint32_t(std::uint8_t(code[0])) << 24 | std::uint32_t(std::uint8_t(code[1])) << 16 |
+           std::uint32_t(std::uint8_t(code[2])) << 8 | std::uint32_t(std::uint8_t(code[3]));
+}
+
+inline std::string fourCharText(std::uint32_t code) {
+    return {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
+}
+
+struct Registration {
+    std::uint32_t subtype;
+    std::string_view bundleIdentifier;
+};
+
+inline constexpr std::uint32_t componentType = fourCharCode("aufx");
+inline constexpr std::uint32_t manufacturerCode = fourCharCode("Velm");
+inline constexpr std::string_view manufacturerName = "Velmor";
+
+inline constexpr std::array<Registration, 3> registrations{{
+    {fourCharCode("Orv1"), "com.velmor.orvane.one"},
+    {fourCharCode("Orv2"), "com.velmor.orvane.two"},
+    {fourCharCode("Orv3"), "com.velmor.orvane.three"},
+}};
+static_assert(registrations.size() == variants.size());
+
+inline constexpr const Registration& registration = registrations[ORVANE_VARIANT - 1];
+
+} // namespace orvane
+
+// Exported and registered names carry the variant's digit.
+#define ORVANE_JOIN_(a, b) a##b
+#define ORVANE_JOIN(a, b) ORVANE_JOIN_(a, b)
+#define ORVANE_TEXT_(a) #a
+#define ORVANE_TEXT(a) ORVANE_TEXT_(a)
+#define ORVANE_FACTORY ORVANE_JOIN(VelmorOrvaneFactory, ORVANE_VARIANT)
+#define ORVANE_VIEW_FACTORY ORVANE_JOIN(VelmorOrvaneViewFactory, ORVANE_VARIANT)

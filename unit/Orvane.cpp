@@ -257,19 +257,34 @@ OSStatus Orvane::ProcessBufferLists(AudioUnitRenderActionFlags& flags, const Aud
         }
     }
 
+    // The engine reads `target` only when its control grid steps, so frames are processed
+    // lazily, up to and including each grid step, with the snapshot of that step's frame in
+    // `target`. The result is the same as processing every sub-block as it comes (the engine
+    // gives the same bits however a signal is split) without frame-by-frame calls while a
+    // ramp runs.
+    UInt32 done = 0;
+    const auto processUpTo = [&](UInt32 end) {
+        std::array<const float*, 2> from{};
+        std::array<float*, 2> to{};
+        for (UInt32 c = 0; c < channels; ++c) {
+            from[c] = in[c] + done;
+            to[c] = out[c] + done;
+        }
+        engine.process(from.data(), to.data(), end - done, channels);
+        done = end;
+    };
     automation.render(
         frames, snapshot, normalize,
         [this](std::uint32_t id, float value) { Globals()->SetParameterOrError(id, value); },
-        [&](std::uint32_t first, std::uint32_t end) {
-            engine.target = snapshot;
-            std::array<const float*, 2> from{};
-            std::array<float*, 2> to{};
-            for (UInt32 c = 0; c < channels; ++c) {
-                from[c] = in[c] + first;
-                to[c] = out[c] + first;
+        [&](std::uint32_t, std::uint32_t end) {
+            for (UInt32 step = done + UInt32(engine.countdown); step < end;
+                 step = done + UInt32(engine.countdown)) {
+                engine.target = snapshot;
+                processUpTo(step + 1);
             }
-            engine.process(from.data(), to.data(), end - first, channels);
         });
+    engine.target = snapshot;
+    processUpTo(frames);
 
     // The kit zeroes the output while this flag stands: a tail decayed below 1e-20 becomes
     // exact silence, anything louder reaches the host.

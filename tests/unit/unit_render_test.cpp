@@ -1,6 +1,7 @@
 // The render driver's edges, driven through AudioUnitRender with a render callback of the
 // test's own, so that input buffers, flags and buffer lists can be anything a host might send.
 #include "UnitRig.h"
+#include "unit/Automation.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,45 @@ TEST(UnitRender, AfterResetTheFirstRenderStartsAtTheStoredValues) {
     EXPECT_GT(gliding, 0.45f) << "a plain set glides";
     AudioUnitReset(rig.unit(), kAudioUnitScope_Global, 0);
     EXPECT_NEAR(rig.render(input)[0], 0.5 * std::pow(10.0, -18.0 / 20), 1e-6);
+}
+
+TEST(UnitRender, MatchesTheEngineFedSubBlockBySubBlock) {
+    // The plain way to drive the engine: every sub-block the queue hands out gets the snapshot
+    // in `target` and its own process call. The unit processes lazily and must agree exactly.
+    std::vector<AudioUnitParameterEvent> events(3);
+    events[0].parameter = drive;
+    events[0].eventType = kParameterEvent_Ramped;
+    events[0].eventValues.ramp = {50, 300, 0, 100};
+    events[1].parameter = level;
+    events[1].eventType = kParameterEvent_Immediate;
+    events[1].eventValues.immediate = {700, 40};
+    events[2].parameter = output;
+    events[2].eventType = kParameterEvent_Ramped;
+    events[2].eventValues.ramp = {-20, 45, -6, 0};
+
+    UnitRig rig(1);
+    ASSERT_EQ(AudioUnitScheduleParameters(rig.unit(), events.data(), UInt32(events.size())), noErr);
+    Signal input = sine(330, 0.4, 4 * 512);
+    const Signal fromUnit = rig.render(input);
+
+    Engine engine;
+    auto queue = std::make_unique<velmorstrip::Automation<parameterCount>>();
+    ParameterVector store = defaultValues;
+    engine.prepare(48000, store);
+    ASSERT_EQ(queue->schedule(events.data(), UInt32(events.size()), normalize), noErr);
+    Signal fromEngine(input.size());
+    for (std::size_t at = 0; at < input.size(); at += 512) {
+        ParameterVector snapshot = store;
+        queue->render(
+            512, snapshot, normalize, [&](std::uint32_t id, float v) { store[id] = v; },
+            [&](std::uint32_t first, std::uint32_t end) {
+                engine.target = snapshot;
+                const float* in[] = {input.data() + at + first};
+                float* out[] = {fromEngine.data() + at + first};
+                engine.process(in, out, end - first, 1);
+            });
+    }
+    EXPECT_EQ(fromUnit, fromEngine);
 }
 
 } // namespace

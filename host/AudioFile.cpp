@@ -5,11 +5,8 @@
 #include <sndfile.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
 namespace orvane::host {
 
@@ -120,47 +117,25 @@ OutputFormat outputFormatFor(const std::filesystem::path& path,
 
 AudioWriter::AudioWriter(const std::filesystem::path& file, const OutputFormat& format,
                          double sampleRate, unsigned channels)
-    : destination(file), channelCount(channels) {
-    const std::filesystem::path folder =
-        destination.has_parent_path() ? destination.parent_path() : ".";
-    std::string name = (folder / ("." + destination.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-        throw Failure("Cannot write " + quoted(destination) + ": " + std::strerror(errno) + ".");
-    }
-    temporary = name;
-    // mkstemp makes the file private; the result gets the mode a plain create would give.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-
+    : destination(file), replacement(file), channelCount(channels) {
     SF_INFO info{};
     info.samplerate = static_cast<int>(sampleRate);
     info.channels = static_cast<int>(channels);
     info.format = format.container | subtypeOf(format.sample);
-    this->file = sf_format_check(&info) ? sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE) : nullptr;
-    if (this->file == nullptr) {
-        close(fd);
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw Failure("Cannot write " + quoted(destination) +
-                      " in that format: " + sf_strerror(nullptr));
+    if (!sf_format_check(&info)) {
+        throw Failure("Cannot write " + quoted(destination) + " in that format.");
     }
+    this->file = sf_open_fd(replacement.descriptor(), SFM_WRITE, &info, SF_TRUE);
+    if (this->file == nullptr) {
+        throw Failure("Cannot write " + quoted(destination) + ": " + sf_strerror(nullptr));
+    }
+    replacement.takeDescriptor(); // libsndfile closes it now
     // Out-of-range samples saturate in integer formats instead of wrapping around.
     sf_command(this->file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
 }
 
 AudioWriter::~AudioWriter() {
-    discard();
-}
-
-void AudioWriter::discard() {
-    if (file != nullptr) {
-        sf_close(file);
-        file = nullptr;
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-    }
+    sf_close(file);
 }
 
 void AudioWriter::write(std::span<const std::span<const float>> channels) {
@@ -175,26 +150,16 @@ void AudioWriter::write(std::span<const std::span<const float>> channels) {
         }
     }
     if (sf_writef_float(file, interleaved.get(), sf_count_t(frames)) != sf_count_t(frames)) {
-        const std::string reason = sf_strerror(file);
-        discard();
-        throw Failure("Cannot write " + quoted(destination) + ": " + reason);
+        throw Failure("Cannot write " + quoted(destination) + ": " + sf_strerror(file));
     }
 }
 
 void AudioWriter::commit() {
-    const int closed = sf_close(file);
-    file = nullptr;
-    std::error_code error;
+    const int closed = sf_close(std::exchange(file, nullptr));
     if (closed != 0) {
-        std::filesystem::remove(temporary, error);
         throw Failure("Cannot write " + quoted(destination) + ": " + sf_error_number(closed));
     }
-    std::filesystem::rename(temporary, destination, error);
-    if (error) {
-        const std::string reason = error.message();
-        std::filesystem::remove(temporary, error);
-        throw Failure("Cannot write " + quoted(destination) + ": " + reason + ".");
-    }
+    replacement.commit();
 }
 
 } // namespace orvane::host

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Replacement.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -61,7 +63,7 @@ public:
     // Throws Failure when the destination's folder cannot take the file.
     AudioWriter(const std::filesystem::path& destination, const OutputFormat& format,
                 double sampleRate, unsigned channels);
-    ~AudioWriter(); // without commit: the temporary file is removed
+    ~AudioWriter(); // without commit nothing is left behind
     AudioWriter(const AudioWriter&) = delete;
     AudioWriter& operator=(const AudioWriter&) = delete;
 
@@ -69,10 +71,8 @@ public:
     void commit();
 
 private:
-    void discard();
-
     std::filesystem::path destination;
-    std::filesystem::path temporary;
+    Replacement replacement;
     sf_private_tag* file = nullptr;
     unsigned channelCount = 0;
     std::unique_ptr<float[]> interleaved;

@@ -1,0 +1,141 @@
+#include "Settings.h"
+
+#include "Failure.h"
+#include "Replacement.h"
+#include "Status.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace orvane::host {
+
+namespace {
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::string trim(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+std::string quoted(const std::filesystem::path& path) {
+    return "'" + path.string() + "'";
+}
+
+} // namespace
+
+const ParameterDescription& findParameter(const std::vector<ParameterDescription>& parameters,
+                                          const std::string& name, const std::string& plugin) {
+    const std::string wanted = lower(trim(name));
+    for (const ParameterDescription& p : parameters) {
+        if (lower(p.name) == wanted) {
+            return p;
+        }
+    }
+    std::string choices;
+    for (const ParameterDescription& p : parameters) {
+        choices += (choices.empty() ? "" : ", ") + p.name;
+    }
+    throw Failure(plugin + " has no parameter called '" + trim(name) + "'; it has " + choices +
+                  ".");
+}
+
+void applySettings(Plugin& plugin, const std::vector<std::string>& settings, std::ostream& notes) {
+    const auto parameters = plugin.parameters();
+    for (const std::string& setting : settings) {
+        const auto equals = setting.find('=');
+        if (equals == std::string::npos) {
+            throw Failure("'" + setting + "' is not a setting: write NAME=VALUE, as in Drive=40.");
+        }
+        const ParameterDescription& p =
+            findParameter(parameters, setting.substr(0, equals), plugin.name());
+        const std::string text = trim(setting.substr(equals + 1));
+        float value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+            throw Failure("'" + text + "' is not a number for " + p.name + ".");
+        }
+        const OSStatus s =
+            AudioUnitSetParameter(plugin.unit(), p.id, kAudioUnitScope_Global, 0, value, 0);
+        if (s != noErr) {
+            throw Failure(plugin.name() + " refused " + p.name + " = " + text + ": " +
+                          statusText(s) + ".");
+        }
+        float stored = value;
+        AudioUnitGetParameter(plugin.unit(), p.id, kAudioUnitScope_Global, 0, &stored);
+        if (stored != value) {
+            notes << p.name << " " << text << " is outside " << p.info.minValue << " to "
+                  << p.info.maxValue << "; " << plugin.name() << " set it to " << stored << ".\n";
+        }
+    }
+}
+
+CFPropertyListRef copyState(Plugin& plugin) {
+    CFPropertyListRef state = nullptr;
+    UInt32 size = sizeof state;
+    const OSStatus s = AudioUnitGetProperty(plugin.unit(), kAudioUnitProperty_ClassInfo,
+                                            kAudioUnitScope_Global, 0, &state, &size);
+    if (s != noErr || state == nullptr) {
+        throw Failure(plugin.name() + " did not give its state: " + statusText(s) + ".");
+    }
+    return state;
+}
+
+CFPropertyListRef readPropertyList(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::error_code error;
+        throw Failure(quoted(path) + (std::filesystem::exists(path, error) ? " cannot be read."
+                                                                           : " does not exist."));
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    CFDataRef data =
+        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), CFIndex(bytes.size()));
+    CFPropertyListRef list = CFPropertyListCreateWithData(nullptr, data, 0, nullptr, nullptr);
+    CFRelease(data);
+    if (list == nullptr) {
+        throw Failure(quoted(path) + " is not a property list.");
+    }
+    return list;
+}
+
+void writePropertyList(const std::filesystem::path& path, CFPropertyListRef list) {
+    CFDataRef xml =
+        CFPropertyListCreateData(nullptr, list, kCFPropertyListXMLFormat_v1_0, 0, nullptr);
+    if (xml == nullptr) {
+        throw Failure("The state cannot be written as a property list.");
+    }
+    Replacement file(path);
+    const auto size = std::size_t(CFDataGetLength(xml));
+    const bool written = ::write(file.descriptor(), CFDataGetBytePtr(xml), size) == ssize_t(size);
+    CFRelease(xml);
+    if (!written) {
+        throw Failure("Cannot write " + quoted(path) + ".");
+    }
+    file.commit();
+}
+
+void restorePreset(Plugin& plugin, const std::filesystem::path& path) {
+    CFPropertyListRef state = readPropertyList(path);
+    const OSStatus s = AudioUnitSetProperty(plugin.unit(), kAudioUnitProperty_ClassInfo,
+                                            kAudioUnitScope_Global, 0, &state, sizeof state);
+    CFRelease(state);
+    if (s != noErr) {
+        throw Failure(plugin.name() + " refused the preset " + quoted(path) + ": " + statusText(s) +
+                      ".");
+    }
+}
+
+} // namespace orvane::host

@@ -103,10 +103,9 @@ UInt32 AUIOElement::NumberBuffers() const noexcept {
 
 void AUIOElement::AllocateBuffer(UInt32 maxFrames) {
     const UInt32 buffers = NumberBuffers();
+    // One sample per frame in each buffer of a valid format (non-interleaved, or mono).
     const UInt32 samplesPerBuffer =
-        maxFrames * (mStreamFormat.mBytesPerFrame / sizeof(Float32) > 0
-                         ? mStreamFormat.mBytesPerFrame / static_cast<UInt32>(sizeof(Float32))
-                         : 1);
+        maxFrames * std::max<UInt32>(1, mStreamFormat.mBytesPerFrame / sizeof(Float32));
     mStorage.assign(static_cast<std::size_t>(buffers) * samplesPerBuffer, 0.0f);
     const std::size_t listBytes =
         offsetof(AudioBufferList, mBuffers) + sizeof(AudioBuffer) * std::max<UInt32>(buffers, 1);

@@ -104,16 +104,12 @@ const CFArrayCallBacks kCFTypeArrayCallBacks = {
     0, [](CFAllocatorRef, const void* v) { return CFRetain(v); },
     [](CFAllocatorRef, const void* v) { CFRelease(v); }, nullptr, CFEqual};
 
-static bool retainsWith(const void* callBacks, bool hasRetain) {
-    return callBacks != nullptr && hasRetain;
-}
-
 CFTypeID CFArrayGetTypeID(void) {
     return typeArray;
 }
 
 CFMutableArrayRef CFArrayCreateMutable(CFAllocatorRef, CFIndex, const CFArrayCallBacks* callBacks) {
-    return new __CFArray(retainsWith(callBacks, callBacks && callBacks->retain));
+    return new __CFArray(callBacks != nullptr && callBacks->retain != nullptr);
 }
 
 CFArrayRef CFArrayCreate(CFAllocatorRef alloc, const void** values, CFIndex numValues,
@@ -179,8 +175,7 @@ CFTypeID CFDictionaryGetTypeID(void) {
 CFMutableDictionaryRef CFDictionaryCreateMutable(CFAllocatorRef, CFIndex,
                                                  const CFDictionaryKeyCallBacks*,
                                                  const CFDictionaryValueCallBacks* valueCallBacks) {
-    return new __CFDictionary(
-        retainsWith(valueCallBacks, valueCallBacks && valueCallBacks->retain));
+    return new __CFDictionary(valueCallBacks != nullptr && valueCallBacks->retain != nullptr);
 }
 
 CFDictionaryRef CFDictionaryCreate(CFAllocatorRef alloc, const void** keys, const void** values,

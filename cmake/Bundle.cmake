@@ -8,8 +8,8 @@
 #   extern "C" AudioComponentPlugInInterface* <symbol>(const AudioComponentDescription*)
 # Everything is compiled with hidden visibility; a generated declaration of the factory, included
 # ahead of every source, gives that one symbol default visibility, and a version script keeps
-# anything else from being exported. The bundle links the kit statically and the platform's shared libraries with an RPATH that
-# finds them in the build tree and where they are installed. The Info.plist template is filled by
+# anything else from being exported. The bundle links the kit statically and the platform's
+# shared libraries with an RPATH that finds them in the build tree and where they are installed. The Info.plist template is filled by
 # configure_file(@ONLY) with BUNDLE_NAME, BUNDLE_EXECUTABLE, FACTORY_FUNCTION and
 # PROJECT_VERSION, plus any variable the caller has set. A generator program is run by the build
 # with the Info.plist's path as its argument instead. INSTALL puts the bundle in

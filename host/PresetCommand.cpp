@@ -5,6 +5,7 @@
 #include "Failure.h"
 #include "Plugin.h"
 #include "Settings.h"
+#include "Text.h"
 
 #include <cstring>
 #include <iomanip>
@@ -21,10 +22,7 @@ std::string text(CFTypeRef value) {
         return "(none)";
     }
     if (CFGetTypeID(value) == CFStringGetTypeID()) {
-        char buffer[4096] = {};
-        CFStringGetCString(static_cast<CFStringRef>(value), buffer, sizeof buffer,
-                           kCFStringEncodingUTF8);
-        return "\"" + std::string(buffer) + "\"";
+        return "\"" + utf8(static_cast<CFStringRef>(value)) + "\"";
     }
     if (CFGetTypeID(value) == CFNumberGetTypeID()) {
         double d = 0;

@@ -12,7 +12,6 @@
 namespace {
 
 using namespace orvane;
-using namespace orvane::parameter;
 
 constexpr double rate = 48000;
 constexpr std::uint32_t signalFrames = 48000;

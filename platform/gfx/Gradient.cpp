@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Context.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cmath>
 #include <numbers>
@@ -54,7 +55,12 @@ void Gradient::drawFromTo(Point start, Point end, unsigned options) const {
     cairo_save(cr);
     if ((options & (drawsBeforeStart | drawsAfterEnd)) != (drawsBeforeStart | drawsAfterEnd)) {
         // Clip to the band the gradient covers, opened on the sides that extend.
-        const double far = 1e5;
+        // Far enough to pass every corner of the clip; not huge, which cairo rasterises badly.
+        double x0, y0, x1, y1;
+        cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+        const double far = std::hypot(std::max(std::abs(x0 - start.x), std::abs(x1 - start.x)),
+                                      std::max(std::abs(y0 - start.y), std::abs(y1 - start.y))) +
+                           length + 1;
         const double ux = (end.x - start.x) / length, uy = (end.y - start.y) / length;
         const double t0 = options & drawsBeforeStart ? -far : 0;
         const double t1 = options & drawsAfterEnd ? length + far : length;

@@ -97,6 +97,18 @@ TEST(Drawing, LinearGradientsAndTheirExtension) {
     }
 }
 
+TEST(Drawing, LinearGradientBandHoldsOnALargeSurface) {
+    Bitmap b({1983, 793}, 2);
+    b.draw([] {
+        Gradient(Color::srgb(1, 1, 1), Color::srgb(0, 0, 0)).drawFromTo({300, 83}, {1500, 793}, 0);
+    });
+    for (const Point p : {Point{500, 500}, Point{500, 600}, Point{1200, 300}, Point{800, 700}}) {
+        EXPECT_EQ(b.pixel(static_cast<int>(p.x * 2), static_cast<int>(p.y * 2)).alpha, 255)
+            << p.x << ", " << p.y;
+    }
+    EXPECT_EQ(b.pixel(200, 100).alpha, 0);
+}
+
 TEST(Drawing, GradientAtAnAngleAndRadialGradient) {
     Bitmap b({20, 40}, 1);
     b.draw([] {

@@ -1,4 +1,4 @@
-#include "Pixels.h"
+#include "support/Pixels.h"
 
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Gradient.h"

@@ -1,4 +1,4 @@
-#include "Pixels.h"
+#include "support/Pixels.h"
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Image.h"

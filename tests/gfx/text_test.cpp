@@ -1,4 +1,4 @@
-#include "Pixels.h"
+#include "support/Pixels.h"
 
 #include "platform/gfx/Text.h"
 
@@ -30,18 +30,9 @@ TEST(Text, KernWidensTheMeasureAndDrawingStaysInIt) {
 
     Bitmap bitmap({200, 60}, 2);
     bitmap.draw([&] { drawText("HHHH", {50, 10}, spaced); });
-    int left = 1000, right = -1, top = 1000, bottom = -1;
-    for (int y = 0; y < bitmap.pixelHeight(); ++y) {
-        for (int x = 0; x < bitmap.pixelWidth(); ++x) {
-            if (bitmap.pixel(x, y).alpha > 128) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    ASSERT_GE(right, 0) << "no ink";
+    const PixelBox ink = boxOf(bitmap, [](const Bitmap::Rgba& p) { return p.alpha > 128; });
+    ASSERT_FALSE(ink.empty()) << "no ink";
+    const int left = ink.left, right = ink.right, top = ink.top, bottom = ink.bottom;
     EXPECT_GE(left, 100);
     EXPECT_LE(right, 2 * (50 + b.width));
     EXPECT_GT(right - left, 2 * (b.width - 12));

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
+#include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 namespace orvane {
 namespace {
+
+using gfx::luma;
 
 constexpr double referenceWidth = 1983, referenceHeight = 793;
 
@@ -27,9 +30,6 @@ protected:
         auto bitmap = std::make_unique<gfx::Bitmap>(gfx::Size{referenceWidth, referenceHeight}, 2);
         bitmap->draw([&] { image->draw({0, 0, referenceWidth, referenceHeight}); });
         return bitmap;
-    }
-    static double luma(const gfx::Bitmap::Rgba& p) {
-        return (0.2126 * p.red + 0.7152 * p.green + 0.0722 * p.blue) / 255;
     }
     static gfx::Bitmap::Rgba at(const gfx::Bitmap& b, double x, double y) {
         return b.pixel(static_cast<int>(std::lround(x * 2)), static_cast<int>(std::lround(y * 2)));

@@ -2,10 +2,10 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
 
-# Drawing: cairo and pango; the faces behind the panel's fonts: a Baskerville revival and a
+# Drawing: cairo and pango; the faces behind the panel's fonts: a bold book serif and a
 # geometric sans with a demi weight.
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libbenchmark-dev clang-format
-    libcairo2-dev libpango1.0-dev fonts-adf-baskervald fonts-urw-base35)
+    libcairo2-dev libpango1.0-dev fonts-linuxlibertine fonts-urw-base35)
 
 missing=()
 for p in "${packages[@]}"; do

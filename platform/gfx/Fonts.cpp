@@ -14,10 +14,11 @@ struct Substitute {
     FontWeight weight;
 };
 
-// The platform fonts the product names, and the Debian faces that stand in for them:
-// a Baskerville revival, and a geometric sans in its demi weight.
+// The platform fonts the product names, and the Debian faces that stand in for them: a bold
+// book serif narrow enough for the maker's name to clear its nameplate's screws (the Baskerville
+// revivals run under them), and a geometric sans in its demi weight.
 constexpr std::array<Substitute, 2> substitutes{{
-    {"Baskerville-Bold", "Baskervald ADF Std", FontWeight::bold},
+    {"Baskerville-Bold", "Linux Libertine O", FontWeight::bold},
     {"AvenirNext-DemiBold", "URW Gothic", FontWeight::semibold},
 }};
 

@@ -71,7 +71,7 @@ void centredText(const std::string& text, gfx::Point centre, double size, unsign
 }
 
 void drawBezel() {
-    const gfx::Path outer = gfx::Path::roundedRect(meterSource, 44, 44);
+    const gfx::Path outer = gfx::Path::roundedRect(meterSource, 17, 17);
     gfx::saveGraphicsState();
     outer.addClip();
     gfx::Gradient(rgb(0x6A604E), rgb(0x0B0A08)).drawInRect(meterSource, 90);
@@ -80,7 +80,7 @@ void drawBezel() {
     rgb(0x050403, 0.8).setStroke();
     lip.stroke();
     gfx::restoreGraphicsState();
-    gfx::Path edge = gfx::Path::roundedRect(gfx::insetRect(meterSource, 1.5, 1.5), 43, 43);
+    gfx::Path edge = gfx::Path::roundedRect(gfx::insetRect(meterSource, 1.5, 1.5), 16, 16);
     edge.setLineWidth(2.5);
     rgb(0xA89878, 0.35).setStroke();
     edge.stroke();

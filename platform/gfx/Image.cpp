@@ -101,8 +101,8 @@ void Image::draw(Rect destination, Rect source, CompositingOperation operation, 
     cairo_matrix_translate(&m, -destination.x, -destination.y);
     cairo_pattern_set_matrix(pattern, &m);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pattern, interpolation == Interpolation::high ? CAIRO_FILTER_BEST
-                                                                           : CAIRO_FILTER_GOOD);
+    cairo_pattern_set_filter(pattern, interpolation == Interpolation::high ? CAIRO_FILTER_GOOD
+                                                                           : CAIRO_FILTER_BILINEAR);
     cairo_set_source(cr, pattern);
     cairo_set_operator(cr, cairoOperator(operation));
     cairo_paint_with_alpha(cr, fraction);

@@ -15,6 +15,8 @@ namespace gfx {
 // PDF blend-mode model.
 enum class CompositingOperation { sourceOver = 2, softLight = 21, luminosity = 28 };
 
+// standard: bilinear, right for pictures drawn at or near their own size; high: filters over
+// every source pixel a destination pixel covers, for pictures drawn much smaller.
 enum class Interpolation { standard, high };
 
 // A picture in points: decoded from a PNG file, or drawn by a handler when first needed and kept

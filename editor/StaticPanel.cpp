@@ -145,8 +145,7 @@ void drawMeterFace() {
     r.addClip();
     material(meterFace, meterSource, 1.0, CompositingOperation::sourceOver, FinishSource::hardware);
     gfx::restoreGraphicsState();
-    engraved("OUTPUT   \u00B7   0 VU = \u221218 dBFS RMS", meterFace.x + 0.5 * meterFace.width, 261,
-             9, 0.72, true);
+    engraved(meterLegend, meterFace.x + 0.5 * meterFace.width, 261, 9, 0.72, true);
 }
 
 } // namespace

@@ -73,6 +73,18 @@ TEST_F(Panel, CaptionsBelongToTheirKnobs) {
 }
 
 TEST_F(Panel, MeterFaceAndLegend) {
+    // 32 UTF-16 code units, with the typographic dot and minus rather than ASCII stand-ins.
+    std::size_t units = 0;
+    for (const char c : meterLegend) {
+        units += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }
+    EXPECT_EQ(units, 32u);
+    EXPECT_NE(meterLegend.find("   \xC2\xB7   "), std::string_view::npos);
+    EXPECT_NE(meterLegend.find("= \xE2\x88\x92"
+                               "18 dBFS"),
+              std::string_view::npos);
+    EXPECT_EQ(meterLegend.find_first_of("-."), std::string_view::npos);
+
     EXPECT_GT(luma(picture->at(937, 150)), 0.6);
     // The legend's ink is centred under the meter.
     double left = 0, right = 0;

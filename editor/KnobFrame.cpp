@@ -7,7 +7,6 @@
 #include "platform/gfx/Transform.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 #include <unordered_map>
@@ -62,11 +61,6 @@ void drawFacets(double theta) {
     }
 }
 
-void stroke(gfx::Point from, gfx::Point to, unsigned colour, double width, double alpha) {
-    gfx::Path line = roundLine(from, to);
-    border(line, colour, width, alpha);
-}
-
 // Texture, tool marks and pointer, in coordinates turned with the knob about its centre.
 void drawTurningParts(double theta) {
     gfx::Transform turn;
@@ -75,12 +69,12 @@ void drawTurningParts(double theta) {
     turn.concat();
     material({-24, -24, 48, 48}, {207, 415, 86, 86}, 0.84, gfx::CompositingOperation::sourceOver,
              FinishSource::hardware);
-    stroke({-13, -8}, {-11, -9}, 0xB8A587, 0.51, 0.24);
-    stroke({15, 7}, {16.2, 6.65}, 0x9C8B72, 0.52, 0.36);
+    strokeLine({-13, -8}, {-11, -9}, 0xB8A587, 0.51, 0.24);
+    strokeLine({15, 7}, {16.2, 6.65}, 0x9C8B72, 0.52, 0.36);
     fill(gfx::Path::oval({-15.63, 7.87, 1.26, 1.26}), 0x908168, 0.27);
-    stroke({0, -9}, {0, -23}, 0x100D09, 3.55, 1.0);
-    stroke({0, -9}, {0, -23}, 0xC9B58E, 2.1, 1.0);
-    stroke({-0.36, -11}, {-0.36, -22.3}, 0xEADDBE, 0.6, 0.77);
+    strokeLine({0, -9}, {0, -23}, 0x100D09, 3.55, 1.0);
+    strokeLine({0, -9}, {0, -23}, 0xC9B58E, 2.1, 1.0);
+    strokeLine({-0.36, -11}, {-0.36, -22.3}, 0xEADDBE, 0.6, 0.77);
 }
 
 void drawSheen() {
@@ -98,13 +92,13 @@ void drawSheen() {
 void drawRimLights() {
     for (int i = 0; i < 24; ++i) {
         const double alpha = -1.02 + 0.061 * i;
-        stroke(onCircle(cx, cy, alpha, 23.65), onCircle(cx, cy, alpha + 0.063, 23.65), 0xDEC7A0,
-               0.98, 0.09 + 0.24 * std::sin((i + 0.5) * pi / 24));
+        strokeLine(onCircle(cx, cy, alpha, 23.65), onCircle(cx, cy, alpha + 0.063, 23.65), 0xDEC7A0,
+                   0.98, 0.09 + 0.24 * std::sin((i + 0.5) * pi / 24));
     }
     for (int i = 0; i < 10; ++i) {
         const double alpha = 2.45 + 0.08 * i;
-        stroke(onCircle(cx, cy, alpha, 24.1), onCircle(cx, cy, alpha + 0.085, 24.1), 0x9D8B69, 0.7,
-               0.25);
+        strokeLine(onCircle(cx, cy, alpha, 24.1), onCircle(cx, cy, alpha + 0.085, 24.1), 0x9D8B69,
+                   0.7, 0.25);
     }
 }
 

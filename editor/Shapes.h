@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/Primitives.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Path.h"
 
@@ -19,6 +20,13 @@ inline gfx::Path roundLine(gfx::Point from, gfx::Point to) {
     p.lineTo(to);
     p.setLineCapStyle(gfx::LineCap::round);
     return p;
+}
+
+// `border` of a round-capped line.
+inline void strokeLine(gfx::Point from, gfx::Point to, unsigned colour, double width,
+                       double alpha) {
+    gfx::Path p = roundLine(from, to);
+    border(p, colour, width, alpha);
 }
 
 } // namespace orvane::editor

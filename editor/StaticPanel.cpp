@@ -24,11 +24,6 @@ gfx::Color srgb(int r, int g, int b, double alpha) {
     return gfx::Color::srgb(r / 255.0, g / 255.0, b / 255.0, alpha);
 }
 
-void line(gfx::Point from, gfx::Point to, unsigned colour, double width, double alpha) {
-    Path p = roundLine(from, to);
-    border(p, colour, width, alpha);
-}
-
 // Body, face and the ring of frame metal around it.
 void drawChassis() {
     fill(Path::roundedRect(body, 14, 14), 0x211D16, 1.0);
@@ -84,14 +79,14 @@ void drawNameplate() {
     caption("VELMOR AUDIO LAB", 159, 36, 16, 0xD5BE96, 1.27, true, true);
     screw(65, 44, 5.9);
     screw(253, 44, 5.9);
-    line({285, 27}, {285, 61}, 0xA59270, 0.85, 0.84);
+    strokeLine({285, 27}, {285, 61}, 0xA59270, 0.85, 0.84);
     engraved(variant.title, 305, 31, 24, 2.45, false);
 }
 
 void drawLowCutLegends() {
     engraved("LOW CUT", 69, 104, 11, 1.3, true);
     engraved("75 Hz", 69, 216, 12, 0.8, true);
-    line({108, 104}, {108, 239}, 0x302F24, 0.8, 0.65);
+    strokeLine({108, 104}, {108, 239}, 0x302F24, 0.8, 0.65);
 }
 
 // 21 ticks over 270 degrees, every fifth one longer; each casts a shadow just below it.
@@ -100,10 +95,10 @@ void drawTickRing(double cx) {
         const double theta = ((270.0 * j) / 20 - 135) * std::numbers::pi / 180;
         const bool major = j % 5 == 0;
         const double inner = major ? 35 : 37;
-        line(onCircle(cx, knobCentreY + 0.65, theta, inner),
-             onCircle(cx, knobCentreY + 0.65, theta, 43), 0x241E15, 1.4, 0.75);
-        line(onCircle(cx, knobCentreY, theta, inner), onCircle(cx, knobCentreY, theta, 43),
-             0xD5C6A2, major ? 1.15 : 0.7, major ? 0.9 : 0.67);
+        strokeLine(onCircle(cx, knobCentreY + 0.65, theta, inner),
+                   onCircle(cx, knobCentreY + 0.65, theta, 43), 0x241E15, 1.4, 0.75);
+        strokeLine(onCircle(cx, knobCentreY, theta, inner), onCircle(cx, knobCentreY, theta, 43),
+                   0xD5C6A2, major ? 1.15 : 0.7, major ? 0.9 : 0.67);
     }
 }
 

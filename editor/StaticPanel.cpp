@@ -96,9 +96,10 @@ void drawTickRing(double cx) {
         const bool major = j % 5 == 0;
         const double inner = major ? 35 : 37;
         strokeLine(onCircle(cx, knobCentreY + 0.65, theta, inner),
-                   onCircle(cx, knobCentreY + 0.65, theta, 43), 0x241E15, 1.4, 0.75);
-        strokeLine(onCircle(cx, knobCentreY, theta, inner), onCircle(cx, knobCentreY, theta, 43),
-                   0xD5C6A2, major ? 1.15 : 0.7, major ? 0.9 : 0.67);
+                   onCircle(cx, knobCentreY + 0.65, theta, tickRingRadius), 0x241E15, 1.4, 0.75);
+        strokeLine(onCircle(cx, knobCentreY, theta, inner),
+                   onCircle(cx, knobCentreY, theta, tickRingRadius), 0xD5C6A2, major ? 1.15 : 0.7,
+                   major ? 0.9 : 0.67);
     }
 }
 

@@ -24,8 +24,9 @@ struct FinishImages {
 FinishImages loadFinishImages(const std::filesystem::path& resourcesFolder);
 
 // The pair `material` draws from, loaded once per process from the folder named by the first
-// call and kept until the process ends. The plug-in's own bundle, found by its identifier, is
-// to name that folder; a first call without one leaves both images null for good.
+// call and kept until the process ends. Inside a host that folder is bundleResources(), the
+// plug-in's own bundle found by its identifier; a first call without one leaves both images
+// null for good.
 const FinishImages& finishImages(const std::filesystem::path& resourcesFolder = {});
 
 // The region of an image of the given size that a rectangle of the reference frame stands for,

@@ -18,12 +18,13 @@ struct Take {
     std::vector<std::string> settings;
 };
 
+// Output makes up part of what Drive and Level take, with the peaks kept below full scale.
 const std::array<Take, 3> takes{{
-    {"OrvaneOne", {"Drive=35", "Tone=30", "Level=45", "Output=-1", "Low Cut=1"}},
-    {"OrvaneTwo", {"Drive=50", "Bass=3", "Treble=2.5", "Level=60", "Output=-2", "Low Cut=1"}},
+    {"OrvaneOne", {"Drive=35", "Tone=30", "Level=45", "Output=4", "Low Cut=1"}},
+    {"OrvaneTwo", {"Drive=50", "Bass=3", "Treble=2.5", "Level=60", "Output=3", "Low Cut=1"}},
     {"OrvaneThree",
      {"Drive=40", "Bass=2", "Mid Frequency=2400", "Mid Gain=2.5", "Treble=1.5", "Level=55",
-      "Output=-1.5", "Low Cut=1"}},
+      "Output=3", "Low Cut=1"}},
 }};
 
 void writeDemo(const std::filesystem::path& path) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <type_traits>
 
@@ -107,9 +108,10 @@ public:
         }
     }
 
-private:
     // Controls are smoothed, and coefficients derived, once per this many samples.
     static constexpr std::int32_t gridSize = 16;
+
+private:
     static constexpr unsigned allControls = (1u << parameterCount) - 1;
 
     static constexpr unsigned bit(std::uint32_t id) { return 1u << id; }
@@ -156,11 +158,13 @@ private:
         }
     }
 
-    static double guard(float sample) {
-        if (!std::isfinite(sample)) {
-            return 0;
-        }
-        return std::clamp(sample, -64.0f, 64.0f);
+    // Non-finite samples become 0, the rest is held to ±64. x holds float samples, so the
+    // comparisons come out as they would in float.
+    template <class V>
+    static V guard(V x) {
+        using lanes::select;
+        x = select(lanes::absolute(x) <= std::numeric_limits<double>::max(), x, V{});
+        return select(x < -64.0, lanes::splat<V>(-64), select(64.0 < x, lanes::splat<V>(64), x));
     }
 
     template <class V>
@@ -173,9 +177,10 @@ private:
     }
 
     // wetScale is driveMix / driveGain, taken once per run: the saturated share scaled back
-    // by the pre-gain, as a product rather than a division per sample.
+    // by the pre-gain, as a product rather than a division per sample. previousIntegral holds
+    // the antiderivative at the previous pre-gained input: this sample's is the next one's.
     template <class V>
-    V saturate(V x, double wetScale) {
+    V saturate(V x, double wetScale, V& previousIntegral) {
         const V u = driveGain * x;
         const V p = lanes::load<V>(drivePrevious);
         lanes::store(drivePrevious, u);
@@ -183,9 +188,10 @@ private:
         if (driveMix == 0) {
             return x;
         }
-        const V q = lanes::select(
-            lanes::absolute(u - p) < 1e-6, saturation::residue((p + u) / 2.0),
-            (saturation::residueIntegral(u) - saturation::residueIntegral(p)) / (u - p));
+        const V integral = saturation::residueIntegral(u);
+        const V q = lanes::select(lanes::absolute(u - p) < 1e-6, saturation::residue((p + u) / 2.0),
+                                  (integral - previousIntegral) / (u - p));
+        previousIntegral = integral;
         return x + q * wetScale;
     }
 
@@ -237,15 +243,18 @@ private:
         std::array<V, gridSize> y;
         const double wetScale = driveMix / driveGain;
         const double lowCutMix = current[parameter::lowCut];
+        V previousIntegral =
+            driveMix == 0 ? V{} : saturation::residueIntegral(lanes::load<V>(drivePrevious));
         for (std::uint32_t i = 0; i < count; ++i) {
             V x;
             if constexpr (channels == 2) {
-                x = lanes::Pair{guard(inputs[0][begin + i]), guard(inputs[1][begin + i])};
+                x = lanes::Pair{inputs[0][begin + i], inputs[1][begin + i]};
             } else {
-                x = guard(inputs[0][begin + i]);
+                x = inputs[0][begin + i];
             }
+            x = guard(x);
             x = cutLows(x, lowCutMix);
-            x = saturate(x, wetScale);
+            x = saturate(x, wetScale, previousIntegral);
             x = lowShelf.process(x);
             x = bell.process(x);
             y[i] = highShelf.process(x);

@@ -34,6 +34,15 @@ void store(std::array<double, 2>& state, V value) {
     }
 }
 
+template <class V>
+V splat(double value) {
+    if constexpr (std::is_same_v<V, Pair>) {
+        return Pair{value, value};
+    } else {
+        return value;
+    }
+}
+
 // One channel's value.
 inline double channel(double v, unsigned) {
     return v;

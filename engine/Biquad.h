@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Lanes.h"
+
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -19,15 +21,20 @@ struct Biquad {
     std::array<double, 2> y1{};
     std::array<double, 2> y2{};
 
-    double process(double x, unsigned channel) {
-        const double y =
-            b1 * x1[channel] + b0 * x + b2 * x2[channel] - a1 * y1[channel] - a2 * y2[channel];
-        x2[channel] = x1[channel];
-        x1[channel] = x;
-        y2[channel] = y1[channel];
+    // One sample of each channel the lane type holds.
+    template <class V>
+    V process(V x) {
+        const V in1 = lanes::load<V>(x1);
+        const V in2 = lanes::load<V>(x2);
+        const V out1 = lanes::load<V>(y1);
+        const V out2 = lanes::load<V>(y2);
+        const V y = b1 * in1 + b0 * x + b2 * in2 - a1 * out1 - a2 * out2;
+        lanes::store(x2, in1);
+        lanes::store(x1, x);
+        lanes::store(y2, out1);
         // Only the stored feedback is flushed, so silence never decays into subnormals; the
         // sample passed on stays exact.
-        y1[channel] = std::fabs(y) < 1e-25 ? 0.0 : y;
+        lanes::store(y1, lanes::select(lanes::absolute(y) < 1e-25, V{}, y));
         return y;
     }
 

@@ -2,12 +2,15 @@
 
 #include "Biquad.h"
 #include "Controls.h"
+#include "Lanes.h"
 #include "Saturation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
+#include <type_traits>
 
 namespace orvane {
 
@@ -105,9 +108,10 @@ public:
         }
     }
 
-private:
     // Controls are smoothed, and coefficients derived, once per this many samples.
     static constexpr std::int32_t gridSize = 16;
+
+private:
     static constexpr unsigned allControls = (1u << parameterCount) - 1;
 
     static constexpr unsigned bit(std::uint32_t id) { return 1u << id; }
@@ -154,36 +158,40 @@ private:
         }
     }
 
-    static double guard(float sample) {
-        if (!std::isfinite(sample)) {
-            return 0;
-        }
-        return std::clamp(sample, -64.0f, 64.0f);
+    // Non-finite samples become 0, the rest is held to ±64. x holds float samples, so the
+    // comparisons come out as they would in float.
+    template <class V>
+    static V guard(V x) {
+        using lanes::select;
+        x = select(lanes::absolute(x) <= std::numeric_limits<double>::max(), x, V{});
+        return select(x < -64.0, lanes::splat<V>(-64), select(64.0 < x, lanes::splat<V>(64), x));
     }
 
-    double cutLows(double x, unsigned c) {
-        double s = lowCutState[c] + (x - lowCutState[c]) * lowCutCoefficient;
-        if (std::fabs(s) < 1e-25) {
-            s = 0;
-        }
-        lowCutState[c] = s;
-        return x - double(current[parameter::lowCut]) * s;
+    template <class V>
+    V cutLows(V x, double mix) {
+        const V previous = lanes::load<V>(lowCutState);
+        V s = previous + (x - previous) * lowCutCoefficient;
+        s = lanes::select(lanes::absolute(s) < 1e-25, V{}, s);
+        lanes::store(lowCutState, s);
+        return x - mix * s;
     }
 
     // wetScale is driveMix / driveGain, taken once per run: the saturated share scaled back
-    // by the pre-gain, as a product rather than a division per sample.
-    double saturate(double x, unsigned c, double wetScale) {
-        const double u = driveGain * x;
-        const double p = drivePrevious[c];
-        drivePrevious[c] = u;
+    // by the pre-gain, as a product rather than a division per sample. previousIntegral holds
+    // the antiderivative at the previous pre-gained input: this sample's is the next one's.
+    template <class V>
+    V saturate(V x, double wetScale, V& previousIntegral) {
+        const V u = driveGain * x;
+        const V p = lanes::load<V>(drivePrevious);
+        lanes::store(drivePrevious, u);
         // With no mix the stage adds 0 · q, exactly nothing: skip the quotient.
         if (driveMix == 0) {
             return x;
         }
-        const double q =
-            std::fabs(u - p) < 1e-6
-                ? saturation::residue((p + u) / 2)
-                : (saturation::residueIntegral(u) - saturation::residueIntegral(p)) / (u - p);
+        const V integral = saturation::residueIntegral(u);
+        const V q = lanes::select(lanes::absolute(u - p) < 1e-6, saturation::residue((p + u) / 2.0),
+                                  (integral - previousIntegral) / (u - p));
+        previousIntegral = integral;
         return x + q * wetScale;
     }
 
@@ -223,43 +231,52 @@ private:
     }
 
     // One run between two grid steps, so every coefficient is constant in it. The stages go
-    // as passes over the run rather than sample by sample: each channel's filters, then the
-    // compressor, then the output. The arithmetic of every value is the same; the passes
-    // only let the processor overlap work of neighbouring samples. All inputs of the run are
-    // read before any output is written, so outputs may be the inputs.
+    // as passes over the run rather than sample by sample: the filters, then the compressor,
+    // then the output. The arithmetic of every value is the same; the passes only let the
+    // processor overlap work of neighbouring samples. Two channels share each instruction
+    // of the filters in one Pair. All inputs of the run are read before any output is
+    // written, so outputs may be the inputs.
     template <unsigned channels>
     void processRun(const float* const* inputs, float* const* outputs, std::uint32_t begin,
                     std::uint32_t count) {
-        std::array<std::array<double, gridSize>, channels> y;
+        using V = std::conditional_t<channels == 2, lanes::Pair, double>;
+        std::array<V, gridSize> y;
         const double wetScale = driveMix / driveGain;
-        for (unsigned c = 0; c < channels; ++c) {
-            const float* in = inputs[c] + begin;
-            for (std::uint32_t i = 0; i < count; ++i) {
-                double x = guard(in[i]);
-                x = cutLows(x, c);
-                x = saturate(x, c, wetScale);
-                x = lowShelf.process(x, c);
-                x = bell.process(x, c);
-                y[c][i] = highShelf.process(x, c);
+        const double lowCutMix = current[parameter::lowCut];
+        V previousIntegral =
+            driveMix == 0 ? V{} : saturation::residueIntegral(lanes::load<V>(drivePrevious));
+        for (std::uint32_t i = 0; i < count; ++i) {
+            V x;
+            if constexpr (channels == 2) {
+                x = lanes::Pair{inputs[0][begin + i], inputs[1][begin + i]};
+            } else {
+                x = inputs[0][begin + i];
             }
+            x = guard(x);
+            x = cutLows(x, lowCutMix);
+            x = saturate(x, wetScale, previousIntegral);
+            x = lowShelf.process(x);
+            x = bell.process(x);
+            y[i] = highShelf.process(x);
         }
         std::array<double, gridSize> power;
         for (std::uint32_t i = 0; i < count; ++i) {
+            const V square = y[i] * y[i];
             double p = 0;
             for (unsigned c = 0; c < channels; ++c) {
-                p = std::max(p, y[c][i] * y[c][i]);
+                p = std::max(p, lanes::channel(square, c));
             }
             power[i] = p;
         }
         std::array<double, gridSize> gain;
         compress(std::span(power.data(), count), std::span(gain.data(), count));
         for (std::uint32_t i = 0; i < count; ++i) {
-            const double g = outputGain * gain[i];
+            const V o = (outputGain * gain[i]) * y[i];
             double q = 0;
             for (unsigned c = 0; c < channels; ++c) {
-                const double o = g * y[c][i];
-                outputs[c][begin + i] = static_cast<float>(o);
-                q = std::max(q, o * o);
+                const double oc = lanes::channel(o, c);
+                outputs[c][begin + i] = static_cast<float>(oc);
+                q = std::max(q, oc * oc);
             }
             outputPower = outputPower + (q - outputPower) * meterCoefficient;
         }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
+#   --peers  also lilv and the LV2 plug-ins that bench/peers measures Orvane against
 set -euo pipefail
 
 # One package a line. Drawing: cairo and pango; the faces behind the panel's fonts: a bold book
@@ -19,6 +20,9 @@ packages=(
     fonts-linuxlibertine
     fonts-urw-base35
 )
+if [ "${1:-}" = "--peers" ]; then
+    packages+=(liblilv-dev lsp-plugins-lv2 calf-plugins x42-plugins)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -258,10 +258,10 @@ OSStatus Orvane::ProcessBufferLists(AudioUnitRenderActionFlags& flags, const Aud
     }
 
     // The engine reads `target` only when its control grid steps, so frames are processed
-    // lazily, up to and including each grid step, with the snapshot of that step's frame in
-    // `target`. The result is the same as processing every sub-block as it comes (the engine
-    // gives the same bits however a signal is split) without frame-by-frame calls while a
-    // ramp runs.
+    // lazily, up to and including the last grid step of each sub-block, with the snapshot of
+    // that sub-block in `target`. The result is the same as processing every sub-block as it
+    // comes (the engine gives the same bits however a signal is split) without frame-by-frame
+    // calls while a ramp runs, and with one engine call for a sub-block of many grid steps.
     UInt32 done = 0;
     const auto processUpTo = [&](UInt32 end) {
         std::array<const float*, 2> from{};
@@ -277,10 +277,11 @@ OSStatus Orvane::ProcessBufferLists(AudioUnitRenderActionFlags& flags, const Aud
         frames, snapshot, normalize,
         [this](std::uint32_t id, float value) { Globals()->SetParameterOrError(id, value); },
         [&](std::uint32_t, std::uint32_t end) {
-            for (UInt32 step = done + UInt32(engine.countdown); step < end;
-                 step = done + UInt32(engine.countdown)) {
+            constexpr auto grid = UInt32(Engine::gridSize);
+            const UInt32 step = done + UInt32(engine.countdown);
+            if (step < end) {
                 engine.target = snapshot;
-                processUpTo(step + 1);
+                processUpTo(step + (end - 1 - step) / grid * grid + 1);
             }
         });
     engine.target = snapshot;

@@ -19,14 +19,17 @@ constexpr int eventsEach = 20000;
 struct Applied {
     std::uint32_t producer;
     std::uint32_t sequence;
-    std::uint32_t bumpsBeforeRender; // bumps completed before the render call began
+    std::uint32_t bumpsBeforeRender; // bumps finished before the render call began
 };
 
 TEST(AutomationStress, ProducersRendererAndResetTogether) {
     auto queue = std::make_unique<Automation<9>>();
-    std::atomic<std::uint32_t> bumps{0}; // counted after each bump has happened
+    // Each bump is counted as started before it happens and as finished after: a bump is in
+    // progress between the two, and the queue may already act on it.
+    std::atomic<std::uint32_t> started{0};
+    std::atomic<std::uint32_t> finished{0};
     std::atomic<int> running{producers};
-    // bumpsAfterPush[p][s]: bumps completed by the time producer p's push of s returned.
+    // bumpsAfterPush[p][s]: bumps started by the time producer p's push of s returned.
     std::vector<std::vector<std::uint32_t>> bumpsAfterPush(producers,
                                                            std::vector<std::uint32_t>(eventsEach));
 
@@ -38,7 +41,7 @@ TEST(AutomationStress, ProducersRendererAndResetTogether) {
                 e.parameter = std::uint32_t(p);
                 e.startValue = float(s); // exact in a float below 2^24
                 queue->push(e); // a failure bumps: what it held is dropped, which is checked too
-                bumpsAfterPush[std::size_t(p)][std::size_t(s)] = bumps.load();
+                bumpsAfterPush[std::size_t(p)][std::size_t(s)] = started.load();
                 if (s % 64 == 0) {
                     std::this_thread::yield();
                 }
@@ -48,8 +51,9 @@ TEST(AutomationStress, ProducersRendererAndResetTogether) {
     }
     std::thread resetter([&] {
         while (running.load() > 0) {
+            started.fetch_add(1);
             queue->bump();
-            bumps.fetch_add(1);
+            finished.fetch_add(1);
             std::this_thread::sleep_for(std::chrono::microseconds(300));
         }
     });
@@ -63,11 +67,11 @@ TEST(AutomationStress, ProducersRendererAndResetTogether) {
         };
     };
     while (running.load() > 0) {
-        queue->render(64, values, orvane::normalize, record(bumps.load()),
+        queue->render(64, values, orvane::normalize, record(finished.load()),
                       [](std::uint32_t, std::uint32_t) {});
     }
     for (int round = 0; round < 4; ++round) { // what is left after the last push
-        queue->render(64, values, orvane::normalize, record(bumps.load()),
+        queue->render(64, values, orvane::normalize, record(finished.load()),
                       [](std::uint32_t, std::uint32_t) {});
     }
     for (auto& t : threads) {
@@ -83,8 +87,8 @@ TEST(AutomationStress, ProducersRendererAndResetTogether) {
         seen[a.producer][a.sequence] = true;
         ASSERT_GT(long(a.sequence), last[a.producer]) << "out of its producer's order";
         last[a.producer] = long(a.sequence);
-        // A bump that finished after this push returned and before the render began must
-        // have dropped it.
+        // A bump that started after this push returned and finished before the render began
+        // must have dropped it.
         ASSERT_LE(a.bumpsBeforeRender, bumpsAfterPush[a.producer][a.sequence])
             << "applied although pushed before a Reset";
     }

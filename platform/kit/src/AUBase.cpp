@@ -241,10 +241,14 @@ OSStatus AUBase::AddRenderNotification(AURenderCallback inProc, void* inRefCon) 
             return noErr;
         }
     }
-    for (RenderNotification& n : mRenderNotifications) {
+    for (UInt32 k = 0; k < mRenderNotifications.size(); ++k) {
+        RenderNotification& n = mRenderNotifications[k];
         if (n.proc.load() == nullptr) {
             n.refCon.store(inRefCon);
             n.proc.store(inProc, std::memory_order_release);
+            if (mRenderNotificationsUsed.load() <= k) {
+                mRenderNotificationsUsed.store(k + 1, std::memory_order_release);
+            }
             return noErr;
         }
     }
@@ -265,7 +269,9 @@ OSStatus AUBase::RemoveRenderNotification(AURenderCallback inProc, void* inRefCo
 void AUBase::NotifyRender(AudioUnitRenderActionFlags flags, const AudioTimeStamp& inTimeStamp,
                           UInt32 inBusNumber, UInt32 inNumberFrames,
                           AudioBufferList& ioData) noexcept {
-    for (RenderNotification& n : mRenderNotifications) {
+    const UInt32 used = mRenderNotificationsUsed.load(std::memory_order_acquire);
+    for (UInt32 k = 0; k < used; ++k) {
+        RenderNotification& n = mRenderNotifications[k];
         if (AURenderCallback proc = n.proc.load(std::memory_order_acquire)) {
             AudioUnitRenderActionFlags copy = flags;
             proc(n.refCon.load(std::memory_order_relaxed), &copy, &inTimeStamp, inBusNumber,

@@ -177,6 +177,8 @@ private:
     AUPreset mCurrentPreset{-1, nullptr};
     std::vector<PropertyListener> mPropertyListeners;
     std::array<RenderNotification, 16> mRenderNotifications;
+    // One past the highest slot ever filled: the render thread looks no further.
+    std::atomic<UInt32> mRenderNotificationsUsed{0};
 };
 
 } // namespace ausdk

@@ -24,9 +24,11 @@ struct Applied {
 
 TEST(AutomationStress, ProducersRendererAndResetTogether) {
     auto queue = std::make_unique<Automation<9>>();
-    std::atomic<std::uint32_t> bumps{0}; // counted after each bump has happened
+    std::atomic<std::uint32_t> bumps{0};   // counted after each bump has happened
+    std::atomic<std::uint32_t> started{0}; // counted before each bump begins
     std::atomic<int> running{producers};
-    // bumpsAfterPush[p][s]: bumps completed by the time producer p's push of s returned.
+    // bumpsAfterPush[p][s]: bumps begun by the time producer p's push of s returned. A bump
+    // begun later came after the push had read the generation, so the event predates it.
     std::vector<std::vector<std::uint32_t>> bumpsAfterPush(producers,
                                                            std::vector<std::uint32_t>(eventsEach));
 
@@ -38,7 +40,7 @@ TEST(AutomationStress, ProducersRendererAndResetTogether) {
                 e.parameter = std::uint32_t(p);
                 e.startValue = float(s); // exact in a float below 2^24
                 queue->push(e); // a failure bumps: what it held is dropped, which is checked too
-                bumpsAfterPush[std::size_t(p)][std::size_t(s)] = bumps.load();
+                bumpsAfterPush[std::size_t(p)][std::size_t(s)] = started.load();
                 if (s % 64 == 0) {
                     std::this_thread::yield();
                 }
@@ -48,6 +50,7 @@ TEST(AutomationStress, ProducersRendererAndResetTogether) {
     }
     std::thread resetter([&] {
         while (running.load() > 0) {
+            started.fetch_add(1);
             queue->bump();
             bumps.fetch_add(1);
             std::this_thread::sleep_for(std::chrono::microseconds(300));
@@ -83,7 +86,7 @@ TEST(AutomationStress, ProducersRendererAndResetTogether) {
         seen[a.producer][a.sequence] = true;
         ASSERT_GT(long(a.sequence), last[a.producer]) << "out of its producer's order";
         last[a.producer] = long(a.sequence);
-        // A bump that finished after this push returned and before the render began must
+        // A bump begun after this push returned and finished before the render began must
         // have dropped it.
         ASSERT_LE(a.bumpsBeforeRender, bumpsAfterPush[a.producer][a.sequence])
             << "applied although pushed before a Reset";

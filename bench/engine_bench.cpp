@@ -1,51 +1,25 @@
 // The engine's process, stereo at 48 kHz, on a second of noise at about -18 dBFS RMS,
 // processed block by block as a host would. "ns/frame" is the wall time per stereo frame;
 // "x realtime" how many times faster than real time one instance runs.
-#include "unit/Parameters.h"
+#include "Workload.h"
 #include "variants/Variant.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <random>
 #include <vector>
 
 namespace {
 
 using namespace orvane;
-using namespace orvane::parameter;
 
 constexpr double rate = 48000;
 constexpr std::uint32_t signalFrames = 48000;
 
-ParameterVector strip(float driveValue, float levelValue) {
-    ParameterVector values = defaultValues;
-    values[drive] = driveValue;
-    values[level] = levelValue;
-    values[bass] = 3;
-    values[treble] = -2;
-    values[midFrequency] = 2400;
-    values[midGain] = 2;
-    values[output] = -1;
-    values[lowCut] = 1;
-    return values;
-}
-
-std::vector<float> noise(unsigned seed) {
-    // Uniform noise of peak 0.217 has an RMS of 0.125, -18 dBFS.
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<float> uniform(-0.217f, 0.217f);
-    std::vector<float> s(signalFrames);
-    for (float& x : s) {
-        x = uniform(random);
-    }
-    return s;
-}
-
 void processBlocks(benchmark::State& state, const ParameterVector& values) {
     const auto block = static_cast<std::uint32_t>(state.range(0));
-    const std::vector<float> left = noise(1);
-    const std::vector<float> right = noise(2);
+    const std::vector<float> left = bench::noise(signalFrames, 1);
+    const std::vector<float> right = bench::noise(signalFrames, 2);
     std::vector<float> outLeft(signalFrames);
     std::vector<float> outRight(signalFrames);
     Engine engine;
@@ -70,10 +44,10 @@ void processBlocks(benchmark::State& state, const ParameterVector& values) {
 }
 
 void fullStrip(benchmark::State& state) {
-    processBlocks(state, strip(50, 60));
+    processBlocks(state, bench::strip(50, 60));
 }
 void withoutDriveAndLevel(benchmark::State& state) {
-    processBlocks(state, strip(0, 0));
+    processBlocks(state, bench::strip(0, 0));
 }
 
 BENCHMARK(fullStrip)->Arg(16)->Arg(256)->Arg(4096);

@@ -5,8 +5,8 @@
 //   events   32 immediate events spread over every block
 // Each figure is the best of several repeats, in ns per stereo frame; the ratio is to the bare
 // engine. Run from the build folder: bench/unit_bench.
+#include "Workload.h"
 #include "host/Plugin.h"
-#include "unit/Parameters.h"
 #include "variants/Variant.h"
 
 #include <array>
@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <random>
 #include <vector>
 
 namespace {
@@ -26,29 +25,6 @@ constexpr double rate = 48000;
 constexpr UInt32 block = 512;
 constexpr std::size_t frames = 48000 * 4; // one pass: four seconds of audio
 constexpr int repeats = 7;
-
-ParameterVector strip() {
-    ParameterVector v = defaultValues;
-    v[drive] = 50;
-    v[level] = 60;
-    v[bass] = 3;
-    v[treble] = -2;
-    v[midFrequency] = 2400;
-    v[midGain] = 2;
-    v[output] = -1;
-    v[lowCut] = 1;
-    return v;
-}
-
-std::vector<float> noise(unsigned seed) {
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<float> uniform(-0.217f, 0.217f); // -18 dBFS RMS
-    std::vector<float> s(frames);
-    for (float& x : s) {
-        x = uniform(random);
-    }
-    return s;
-}
 
 // Times one pass over the signal, in ns per frame.
 double pass(const std::function<void(std::size_t at)>& renderBlock) {
@@ -64,11 +40,11 @@ double pass(const std::function<void(std::size_t at)>& renderBlock) {
 
 int main() {
     setenv("AUDIO_COMPONENT_PATH", ORVANE_BUNDLE_DIR, 0);
-    const std::vector<float> left = noise(1);
-    const std::vector<float> right = noise(2);
+    const std::vector<float> left = bench::noise(frames, 1);
+    const std::vector<float> right = bench::noise(frames, 2);
     std::vector<float> outLeft(frames);
     std::vector<float> outRight(frames);
-    const ParameterVector values = strip();
+    const ParameterVector values = bench::strip();
 
     Engine engine;
     engine.prepare(rate, values);

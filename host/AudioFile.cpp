@@ -1,6 +1,7 @@
 #include "AudioFile.h"
 
 #include "Failure.h"
+#include "Text.h"
 
 #include <sndfile.h>
 
@@ -11,17 +12,6 @@
 namespace orvane::host {
 
 namespace {
-
-std::string quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
-}
-
-std::string lowerExtension(const std::filesystem::path& path) {
-    std::string ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext;
-}
 
 int subtypeOf(SampleFormat sample) {
     switch (sample) {
@@ -85,7 +75,7 @@ std::size_t AudioReader::read(std::span<const std::span<float>> out) {
 OutputFormat outputFormatFor(const std::filesystem::path& path,
                              const std::optional<std::string>& sampleFormat) {
     OutputFormat format;
-    const std::string ext = lowerExtension(path);
+    const std::string ext = lower(path.extension().string());
     if (ext == ".wav") {
         format.container = SF_FORMAT_WAV;
     } else if (ext == ".aif" || ext == ".aiff") {

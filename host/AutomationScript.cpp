@@ -1,6 +1,7 @@
 #include "AutomationScript.h"
 
 #include "Failure.h"
+#include "Text.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,14 +10,6 @@
 namespace orvane::host {
 
 namespace {
-
-std::string_view trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
 
 std::optional<double> number(std::string_view text) {
     double value = 0;

@@ -2,6 +2,7 @@
 
 #include "Failure.h"
 #include "Status.h"
+#include "Text.h"
 
 #include <OrvanePlatform/ComponentRegistry.h>
 
@@ -14,25 +15,6 @@
 namespace orvane::host {
 
 namespace {
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-std::string text(CFStringRef s) {
-    if (s == nullptr) {
-        return {};
-    }
-    std::vector<char> buffer(std::size_t(CFStringGetMaximumSizeForEncoding(CFStringGetLength(s),
-                                                                           kCFStringEncodingUTF8)) +
-                             1);
-    if (!CFStringGetCString(s, buffer.data(), CFIndex(buffer.size()), kCFStringEncodingUTF8)) {
-        return {};
-    }
-    return buffer.data();
-}
 
 bool nameMatches(const std::string& name, const std::string& wanted) {
     const std::string full = lower(name);
@@ -51,7 +33,7 @@ std::string componentName(AudioComponent component) {
     if (AudioComponentCopyName(component, &name) != noErr) {
         return {};
     }
-    std::string result = text(name);
+    std::string result = utf8(name);
     CFRelease(name);
     return result;
 }
@@ -65,7 +47,7 @@ std::vector<ComponentSummary> listComponents() {
         AudioComponentGetDescription(c, &s.description);
         AudioComponentGetVersion(c, &s.version);
         if (CFStringRef path = OrvaneComponentCopyBundlePath(c)) {
-            s.bundlePath = text(path);
+            s.bundlePath = utf8(path);
             CFRelease(path);
         }
         found.push_back(s);
@@ -175,7 +157,7 @@ std::vector<ParameterDescription> Plugin::parameters() const {
             continue;
         }
         d.name = (d.info.flags & kAudioUnitParameterFlag_HasCFNameString) != 0
-                     ? text(d.info.cfNameString)
+                     ? utf8(d.info.cfNameString)
                      : std::string(d.info.name, strnlen(d.info.name, sizeof d.info.name));
         if ((d.info.flags & kAudioUnitParameterFlag_CFNameRelease) != 0) {
             if (d.info.cfNameString != nullptr) {

@@ -3,6 +3,7 @@
 #include "Failure.h"
 #include "Replacement.h"
 #include "Status.h"
+#include "Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,31 +15,9 @@
 
 namespace orvane::host {
 
-namespace {
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-std::string trim(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-std::string quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
-}
-
-} // namespace
-
 const ParameterDescription& findParameter(const std::vector<ParameterDescription>& parameters,
                                           const std::string& name, const std::string& plugin) {
-    const std::string wanted = lower(trim(name));
+    const std::string wanted = lower(std::string(trim(name)));
     for (const ParameterDescription& p : parameters) {
         if (lower(p.name) == wanted) {
             return p;
@@ -48,8 +27,8 @@ const ParameterDescription& findParameter(const std::vector<ParameterDescription
     for (const ParameterDescription& p : parameters) {
         choices += (choices.empty() ? "" : ", ") + p.name;
     }
-    throw Failure(plugin + " has no parameter called '" + trim(name) + "'; it has " + choices +
-                  ".");
+    throw Failure(plugin + " has no parameter called '" + std::string(trim(name)) + "'; it has " +
+                  choices + ".");
 }
 
 void applySettings(Plugin& plugin, const std::vector<std::string>& settings, std::ostream& notes) {
@@ -61,7 +40,7 @@ void applySettings(Plugin& plugin, const std::vector<std::string>& settings, std
         }
         const ParameterDescription& p =
             findParameter(parameters, setting.substr(0, equals), plugin.name());
-        const std::string text = trim(setting.substr(equals + 1));
+        const std::string text(trim(std::string_view(setting).substr(equals + 1)));
         float value = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {

@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
 
-# One package a line.
+# One package a line. Drawing: cairo and pango; the faces behind the panel's fonts: a bold book
+# serif and a geometric sans with a demi weight.
 packages=(
     g++
     cmake
@@ -15,6 +16,10 @@ packages=(
     libbenchmark-dev
     libsndfile1-dev
     libplist-dev
+    libcairo2-dev
+    libpango1.0-dev
+    fonts-linuxlibertine
+    fonts-urw-base35
 )
 
 missing=()

@@ -27,9 +27,12 @@ for stage in $stages; do
             -DCMAKE_CXX_COMPILER=clang++-14 -DORVANE_WERROR=ON -DORVANE_SANITIZE=ON \
             -DORVANE_FUZZ=ON -DORVANE_BENCH=OFF
         cmake --build "$build-asan" --parallel "$jobs"
-        # The fuzz runs last alone: each wants a core to itself.
+        # The font libraries' lifelong caches are not leaks. The fuzz runs go last, one at a
+        # time: each wants a core to itself.
+        export LSAN_OPTIONS=suppressions=$root/cmake/lsan.supp
         ctest --test-dir "$build-asan" --output-on-failure --parallel "$jobs" --label-exclude fuzz
         ctest --test-dir "$build-asan" --output-on-failure --label-regex fuzz
+        unset LSAN_OPTIONS
         cmake -S "$root" -B "$build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DORVANE_WERROR=ON -DORVANE_SANITIZE_THREAD=ON -DORVANE_BENCH=OFF
         cmake --build "$build-tsan" --parallel "$jobs"

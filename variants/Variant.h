@@ -15,12 +15,27 @@
 
 namespace orvane {
 
+// Where the panel's knobs stand: the centre x of knob i is (i·step) / divisor + first, the
+// product taken in unsigned integers, the rest in double precision.
+struct KnobRow {
+    double first;
+    std::uint32_t step;
+    double divisor;
+
+    constexpr double centre(std::size_t i) const {
+        return static_cast<double>(static_cast<std::uint32_t>(i) * step) / divisor + first;
+    }
+};
+
 // What distinguishes one deliverable from the others.
 struct Variant {
     std::string_view name;
     Equaliser equaliser;
-    // The identifiers hosts may list, describe, set and schedule, in list order.
+    // The identifiers hosts may list, describe, set and schedule, in list order. The panel shows
+    // them in the same order, left to right, the last (Low Cut) as the switch at its left end.
     std::span<const std::uint32_t> exposed;
+    std::string_view title; // engraved on the panel
+    KnobRow knobRow;
 };
 
 namespace exposure {
@@ -32,9 +47,9 @@ inline constexpr std::array<std::uint32_t, 8> three{drive,  bass,  midFrequency,
 } // namespace exposure
 
 inline constexpr std::array<Variant, 3> variants{{
-    {"OrvaneOne", Equaliser::tilt, exposure::one},
-    {"OrvaneTwo", Equaliser::shelves, exposure::two},
-    {"OrvaneThree", Equaliser::shelvesAndBell, exposure::three},
+    {"OrvaneOne", Equaliser::tilt, exposure::one, "ORVANE ONE", {190, 180, 1}},
+    {"OrvaneTwo", Equaliser::shelves, exposure::two, "ORVANE TWO", {178, 141, 1}},
+    {"OrvaneThree", Equaliser::shelvesAndBell, exposure::three, "ORVANE THREE", {157, 599, 6}},
 }};
 
 static_assert(ORVANE_VARIANT >= 1 && ORVANE_VARIANT <= 3, "ORVANE_VARIANT must be 1, 2 or 3");
@@ -43,6 +58,10 @@ static_assert(ORVANE_VARIANT >= 1 && ORVANE_VARIANT <= 3, "ORVANE_VARIANT must b
 inline constexpr const Variant& variant = variants[ORVANE_VARIANT - 1];
 
 using Engine = BasicEngine<variant.equaliser>;
+
+// The panel's knobs, left to right: every exposed control but the Low Cut switch.
+inline constexpr std::span<const std::uint32_t> knobs =
+    variant.exposed.first(variant.exposed.size() - 1);
 
 constexpr bool isExposed(std::uint32_t id) {
     return std::find(variant.exposed.begin(), variant.exposed.end(), id) != variant.exposed.end();
@@ -61,5 +80,16 @@ static_assert(
         return true;
     }(),
     "each variant exposes distinct identifiers from 0 to 8");
+
+static_assert(
+    [] {
+        for (const Variant& v : variants) {
+            if (v.exposed.empty() || v.exposed.back() != parameter::lowCut) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "each variant lists Low Cut last, so that the rest are its knobs");
 
 } // namespace orvane

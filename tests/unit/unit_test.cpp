@@ -185,6 +185,17 @@ TEST(Unit, AnswersItsOwnPropertiesAndLeavesTheRestToTheKit) {
     EXPECT_EQ(std::filesystem::path(text).filename(), std::string(variant.name) + ".component");
     CFStringGetCString(view.mCocoaAUViewClass[0], name, sizeof name, kCFStringEncodingUTF8);
     EXPECT_EQ(std::string(name), "VelmorOrvaneViewFactory" + std::to_string(ORVANE_VARIANT));
+    // The editor's finish images travel in the bundle it names.
+    CFBundleRef bundle = CFBundleCreate(nullptr, view.mCocoaAUViewBundleLocation);
+    ASSERT_NE(bundle, nullptr);
+    for (CFStringRef image : {CFSTR("Torvik76-Clean"), CFSTR("Torvik-Blank-Panel")}) {
+        CFURLRef found = CFBundleCopyResourceURL(bundle, image, CFSTR("png"), nullptr);
+        EXPECT_NE(found, nullptr);
+        if (found != nullptr) {
+            CFRelease(found);
+        }
+    }
+    CFRelease(bundle);
     CFRelease(view.mCocoaAUViewBundleLocation);
     CFRelease(view.mCocoaAUViewClass[0]);
 }

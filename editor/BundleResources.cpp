@@ -1,0 +1,32 @@
+#include "BundleResources.h"
+
+#include "variants/Component.h"
+
+#include <CoreFoundation/CoreFoundation.h>
+
+#include <array>
+
+namespace orvane::editor {
+
+std::filesystem::path bundleResources() {
+    const std::string_view id = registration.bundleIdentifier;
+    const CFStringRef identifier =
+        CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(id.data()),
+                                CFIndex(id.size()), kCFStringEncodingUTF8, false);
+    const CFBundleRef bundle = CFBundleGetBundleWithIdentifier(identifier);
+    CFRelease(identifier);
+    if (bundle == nullptr) {
+        return {};
+    }
+    const CFURLRef url = CFBundleCopyResourcesDirectoryURL(bundle);
+    std::array<char, 4096> path{};
+    const bool found = url != nullptr &&
+                       CFURLGetFileSystemRepresentation(
+                           url, true, reinterpret_cast<UInt8*>(path.data()), CFIndex(path.size()));
+    if (url != nullptr) {
+        CFRelease(url);
+    }
+    return found ? std::filesystem::path(path.data()) : std::filesystem::path();
+}
+
+} // namespace orvane::editor

@@ -1,0 +1,67 @@
+// demo: the built-in demo signal through each of the three plug-ins with musical settings.
+
+#include "Arguments.h"
+#include "AudioFile.h"
+#include "Commands.h"
+#include "DemoSignal.h"
+#include "Failure.h"
+#include "Render.h"
+
+#include <array>
+
+namespace orvane::host {
+
+namespace {
+
+struct Take {
+    const char* plugin;
+    std::vector<std::string> settings;
+};
+
+// Output makes up part of what Drive and Level take, with the peaks kept below full scale.
+const std::array<Take, 3> takes{{
+    {"OrvaneOne", {"Drive=35", "Tone=30", "Level=45", "Output=4", "Low Cut=1"}},
+    {"OrvaneTwo", {"Drive=50", "Bass=3", "Treble=2.5", "Level=60", "Output=3", "Low Cut=1"}},
+    {"OrvaneThree",
+     {"Drive=40", "Bass=2", "Mid Frequency=2400", "Mid Gain=2.5", "Treble=1.5", "Level=55",
+      "Output=3", "Low Cut=1"}},
+}};
+
+void writeDemo(const std::filesystem::path& path) {
+    const StereoSignal s = demoSignal();
+    AudioWriter writer(path, outputFormatFor(path, std::nullopt), s.sampleRate, 2);
+    writer.write(std::vector<std::span<const float>>{s.left, s.right});
+    writer.commit();
+}
+
+} // namespace
+
+void demoCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& notes) {
+    const Arguments args(words, {"--out"}, {});
+    args.expect(0, "orvane demo [--out FOLDER]");
+    const std::filesystem::path folder = args.option("--out").value_or("orvane-demo");
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        throw Failure("Cannot make the folder '" + folder.string() + "': " + error.message() + ".");
+    }
+    const std::filesystem::path input = folder / "demo-input.wav";
+    writeDemo(input);
+    out << "Wrote " << input.string() << " (the dry demo signal).\n";
+    for (const Take& take : takes) {
+        RenderRequest request;
+        request.plugin = take.plugin;
+        request.input = input;
+        request.output = folder / (std::string(take.plugin) + ".wav");
+        request.settings = take.settings;
+        const RenderResult result = render(request, notes);
+        out << "Wrote " << request.output.string() << " through " << take.plugin;
+        if (result.meters) {
+            out << " (level " << (*result.meters)[0] << " VU, reduction " << (*result.meters)[1]
+                << " dB at the end)";
+        }
+        out << ".\n";
+    }
+}
+
+} // namespace orvane::host

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <CoreFoundation/CoreFoundation.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace orvane::host {
+
+std::string lower(std::string s);
+std::string_view trim(std::string_view s); // spaces, tabs and carriage returns at either end
+std::string quoted(const std::filesystem::path& path); // 'path', for messages
+std::string utf8(CFStringRef s);                       // "" for null
+
+} // namespace orvane::host

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/gfx/Geometry.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace gfx {
+
+// An offscreen raster of a size in points at a pixel scale, to draw into, read and save.
+class Bitmap {
+public:
+    // Straight (not premultiplied) 8-bit sRGB components.
+    struct Rgba {
+        std::uint8_t red, green, blue, alpha;
+    };
+
+    // Starts transparent.
+    Bitmap(Size points, double pixelScale);
+    ~Bitmap();
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+
+    int pixelWidth() const;
+    int pixelHeight() const;
+
+    // Runs the painter with a context on this bitmap current, in points, y down.
+    void draw(const std::function<void()>& painter);
+
+    // The pixel at device coordinates; transparent black outside the bitmap.
+    Rgba pixel(int x, int y) const;
+    // Visits every pixel once, letting the visitor change it.
+    void forEachPixel(const std::function<void(int x, int y, Rgba& pixel)>& visit);
+
+    // Writes a PNG through a temporary file, so a failure leaves no partial file behind.
+    bool writePng(const std::filesystem::path& file) const;
+
+private:
+    double pixelScale_;
+    cairo_surface_t* surface_;
+};
+
+} // namespace gfx

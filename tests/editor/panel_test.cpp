@@ -1,0 +1,104 @@
+#include "PanelPicture.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane::editor {
+namespace {
+
+using gfx::luma;
+
+class Panel : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        finishImages(ORVANE_FINISH_DIR);
+        picture = std::make_unique<PanelPicture>();
+    }
+    static void TearDownTestSuite() { picture.reset(); }
+    static std::unique_ptr<PanelPicture> picture;
+};
+
+std::unique_ptr<PanelPicture> Panel::picture;
+
+TEST_F(Panel, TickRingsHaveTwentyOneTicksSymmetricAboutTheKnob) {
+    for (std::size_t i = 0; i < knobs.size(); ++i) {
+        const double cx = knobCentre(i).x;
+        // All ticks cross radius 40; only the five long ones reach in to 36, where the well's
+        // shadow dims the lower ones.
+        const std::vector<double> all = picture->brightRuns(cx, 40, 0.45);
+        const std::vector<double> major = picture->brightRuns(cx, 36, 0.38);
+        ASSERT_EQ(all.size(), 21u) << "knob " << i;
+        ASSERT_EQ(major.size(), 5u) << "knob " << i;
+        for (std::size_t j = 0; j < all.size(); ++j) {
+            EXPECT_NEAR(all[j], -135 + 13.5 * j, 1.5) << "knob " << i << " tick " << j;
+            EXPECT_NEAR(all[j] + all[20 - j], 0, 0.6) << "knob " << i << " tick " << j;
+        }
+        for (std::size_t j = 0; j < major.size(); ++j) {
+            EXPECT_NEAR(major[j], -135 + 67.5 * j, 1.5) << "knob " << i << " long tick " << j;
+        }
+    }
+}
+
+TEST_F(Panel, WellsAreCentredOnTheVariantsKnobs) {
+    for (std::size_t i = 0; i < knobs.size(); ++i) {
+        const double cx = knobCentre(i).x;
+        // The dark recess, from its left edge to its right along the centre line.
+        double left = 0, right = 0;
+        for (double x = cx - 40; x <= cx + 40; x += 0.5) {
+            if (luma(picture->at(x, knobCentreY)) < 0.1) {
+                left = left == 0 ? x : left;
+                right = x;
+            }
+        }
+        EXPECT_GT(right - left, 50) << "knob " << i;
+        EXPECT_NEAR((left + right + 0.5) / 2, cx, 1.0) << "knob " << i;
+        // Face between the wells.
+        if (i + 1 < knobs.size()) {
+            const double between = (cx + knobCentre(i + 1).x) / 2;
+            EXPECT_GT(luma(picture->at(between, knobCentreY)), 0.2) << "after knob " << i;
+        }
+    }
+}
+
+TEST_F(Panel, CaptionsBelongToTheirKnobs) {
+    for (std::size_t i = 0; i < knobs.size(); ++i) {
+        const double cx = knobCentre(i).x;
+        const bool sweep = knobs[i] == parameter::midFrequency;
+        EXPECT_EQ(picture->inked({cx - 48, 126, 16, 9}, 0.5), sweep) << "200, knob " << i;
+        EXPECT_EQ(picture->inked({cx - 6, 104, 12, 9}, 0.5), sweep) << "1k, knob " << i;
+        EXPECT_EQ(picture->inked({cx + 32, 126, 16, 9}, 0.5), sweep) << "5k, knob " << i;
+        EXPECT_EQ(picture->inked({cx - 30, 69, 60, 9}, 0.5), knobs[i] == parameter::level)
+            << "GAIN REDUCTION, knob " << i;
+        EXPECT_TRUE(picture->inked({cx - 10, 217, 20, 10}, 0.6)) << "label, knob " << i;
+    }
+}
+
+TEST_F(Panel, MeterFaceAndLegend) {
+    // 32 UTF-16 code units, with the typographic dot and minus rather than ASCII stand-ins.
+    std::size_t units = 0;
+    for (const char c : meterLegend) {
+        units += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }
+    EXPECT_EQ(units, 32u);
+    EXPECT_NE(meterLegend.find("   \xC2\xB7   "), std::string_view::npos);
+    EXPECT_NE(meterLegend.find("= \xE2\x88\x92"
+                               "18 dBFS"),
+              std::string_view::npos);
+    EXPECT_EQ(meterLegend.find_first_of("-."), std::string_view::npos);
+
+    EXPECT_GT(luma(picture->at(937, 150)), 0.6);
+    // The legend's ink is centred under the meter.
+    double left = 0, right = 0;
+    for (double x = meterFace.x; x < meterFace.maxX(); x += 0.5) {
+        for (double y = 261; y < 272; y += 0.5) {
+            if (luma(picture->at(x, y)) > 0.6) {
+                left = left == 0 ? x : left;
+                right = x;
+            }
+        }
+    }
+    EXPECT_GT(right - left, 120);
+    EXPECT_NEAR((left + right + 0.5) / 2, 937, 2);
+}
+
+} // namespace
+} // namespace orvane::editor

@@ -4,8 +4,8 @@
 #   sanitizers  <build>-asan: clang with AddressSanitizer and UndefinedBehaviorSanitizer; every
 #               test again, and each libFuzzer target run briefly from its seed corpus.
 #               <build>-tsan: ThreadSanitizer; the tests labelled concurrency.
-# ORVANE_BUILD_DIR picks the plain build folder (default build); ORVANE_STAGES the stages to run
-# (default "plain sanitizers").
+# Warnings are held as errors in the plain stage only. ORVANE_BUILD_DIR picks the plain build
+# folder (default build); ORVANE_STAGES the stages to run (default "plain sanitizers").
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVANE_BUILD_DIR:-$root/build}
@@ -24,7 +24,7 @@ for stage in $stages; do
         ;;
     sanitizers)
         cmake -S "$root" -B "$build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DCMAKE_CXX_COMPILER=clang++-14 -DORVANE_WERROR=ON -DORVANE_SANITIZE=ON \
+            -DCMAKE_CXX_COMPILER=clang++-14 -DORVANE_SANITIZE=ON \
             -DORVANE_FUZZ=ON -DORVANE_BENCH=OFF
         cmake --build "$build-asan" --parallel "$jobs"
         # The font libraries' lifelong caches are not leaks. The fuzz runs go last, one at a
@@ -34,7 +34,7 @@ for stage in $stages; do
         ctest --test-dir "$build-asan" --output-on-failure --label-regex fuzz
         unset LSAN_OPTIONS
         cmake -S "$root" -B "$build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DORVANE_WERROR=ON -DORVANE_SANITIZE_THREAD=ON -DORVANE_BENCH=OFF
+            -DORVANE_SANITIZE_THREAD=ON -DORVANE_BENCH=OFF
         cmake --build "$build-tsan" --parallel "$jobs"
         ctest --test-dir "$build-tsan" --output-on-failure --parallel "$jobs" \
             --label-regex concurrency

@@ -12,10 +12,9 @@ namespace orvane::fuzz {
 
 using test::UnitRig;
 
-// The bundles this build made, unless AUDIO_COMPONENT_PATH names others.
-inline void findBundles() {
-    setenv("AUDIO_COMPONENT_PATH", ORVANE_BUNDLES, 0);
-}
+// The bundles this build made, unless AUDIO_COMPONENT_PATH names others: set as the target
+// starts, before the registry first reads the path.
+inline const bool bundlesFound = setenv("AUDIO_COMPONENT_PATH", ORVANE_BUNDLES, 0) == 0;
 
 // Crash at once, so that libFuzzer keeps the input: a broken promise is a finding like any
 // sanitizer report.

@@ -20,7 +20,6 @@ std::filesystem::path presetPath;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    findBundles();
     presetFile = memfd_create("preset", 0);
     presetPath = "/proc/self/fd/" + std::to_string(presetFile);
     return 0;

@@ -117,11 +117,6 @@ void render(AudioUnit unit, FuzzedDataProvider& in, Float64& sampleTime, bool by
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    findBundles();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     static const AudioComponent component = host::findComponent(std::string(variant.name));

@@ -144,11 +144,6 @@ CFMutableDictionaryRef state(FuzzedDataProvider& in) {
 using namespace orvane;
 using namespace orvane::fuzz;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    findBundles();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     UnitRig rig;

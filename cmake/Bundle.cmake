@@ -67,8 +67,13 @@ function(orvane_add_bundle target)
     VISIBILITY_INLINES_HIDDEN ON
     LINK_DEPENDS ${exports}
     INSTALL_RPATH "${CMAKE_INSTALL_FULL_LIBDIR}")
-  target_link_options(${target} PRIVATE -Wl,--version-script=${exports} -Wl,--no-undefined
-                      -Wl,--exclude-libs,ALL)
+  target_link_options(${target} PRIVATE -Wl,--version-script=${exports} -Wl,--exclude-libs,ALL)
+  # clang leaves the sanitizer runtime out of shared objects: the executable that loads the
+  # bundle provides it.
+  if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (ORVANE_SANITIZE OR ORVANE_SANITIZE_THREAD
+                                                      OR ORVANE_FUZZ)))
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
   target_link_libraries(${target} PRIVATE orvane_kit)
 
   if(arg_RESOURCES)

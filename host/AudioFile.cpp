@@ -25,6 +25,22 @@ int subtypeOf(SampleFormat sample) {
     return SF_FORMAT_FLOAT;
 }
 
+// Whether the samples stop before the header says they do. libsndfile reads such a file as if
+// it ended there and only notes the shortfall in its log, as "data : 192000 (should be 95978)"
+// for WAV or " SSND : ..." for AIFF.
+bool cutShort(SNDFILE* file) {
+    std::string log(8192, '\0');
+    sf_command(file, SFC_GET_LOG_INFO, log.data(), int(log.size()));
+    for (const std::string chunk : {"\ndata : ", "\n SSND : "}) {
+        const auto at = log.find(chunk);
+        if (at != std::string::npos &&
+            log.substr(at, log.find('\n', at + 1) - at).find("(should be") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 AudioReader::AudioReader(const std::filesystem::path& file) : path(file) {
@@ -39,6 +55,10 @@ AudioReader::AudioReader(const std::filesystem::path& file) : path(file) {
     this->file = sf_open(path.c_str(), SFM_READ, &info);
     if (this->file == nullptr) {
         throw Failure("Cannot read " + quoted(path) + " as audio: " + sf_strerror(nullptr));
+    }
+    if (cutShort(this->file)) {
+        sf_close(this->file);
+        throw Failure(quoted(path) + " is cut short: it holds less audio than its header says.");
     }
     if (info.channels < 1 || info.channels > 2) {
         sf_close(this->file);

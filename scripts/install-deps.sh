@@ -11,6 +11,8 @@ packages=(
     ninja-build
     pkg-config
     clang-format
+    clang-14
+    libclang-rt-14-dev
     libgtest-dev
     libbenchmark-dev
     libsndfile1-dev

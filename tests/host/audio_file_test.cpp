@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace orvane::host {
@@ -106,6 +107,14 @@ TEST(AudioFile, BadInputIsRefusedWithOneSentence) {
     std::ofstream(folder / "notes.txt") << "not audio at all, just words\n";
     writeFile(folder / "six.wav", outputFormatFor("six.wav", std::nullopt), 48000,
               testSignal(6, 10), 10);
+    for (const char* name : {"whole.wav", "whole.aiff"}) {
+        writeFile(folder / name, outputFormatFor(name, std::nullopt), 48000, testSignal(2, 1000),
+                  1000);
+        std::ifstream whole(folder / name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(whole)), {});
+        std::ofstream(folder / (std::string("cut-") + name), std::ios::binary)
+            << bytes.substr(0, bytes.size() - 100);
+    }
 
     struct Case {
         const char* what;
@@ -117,6 +126,8 @@ TEST(AudioFile, BadInputIsRefusedWithOneSentence) {
         {"a folder", [&] { AudioReader{folder.path}; }, "is a folder"},
         {"not audio", [&] { AudioReader(folder / "notes.txt"); }, "as audio"},
         {"six channels", [&] { AudioReader(folder / "six.wav"); }, "has 6 channels"},
+        {"WAV cut short", [&] { AudioReader(folder / "cut-whole.wav"); }, "is cut short"},
+        {"AIFF cut short", [&] { AudioReader(folder / "cut-whole.aiff"); }, "is cut short"},
         {"unknown extension", [] { outputFormatFor("out.mp3", std::nullopt); }, ".wav, .aiff"},
         {"float FLAC", [] { outputFormatFor("out.flac", "float32"); }, "FLAC cannot"},
         {"unknown format", [] { outputFormatFor("out.wav", "pcm12"); }, "Unknown sample format"},

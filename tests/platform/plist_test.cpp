@@ -5,7 +5,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 using platformtest::Ref;
 using platformtest::text;
@@ -246,6 +249,66 @@ TEST(PropertyLists, DamagedInputGivesAnError) {
         EXPECT_EQ(CFErrorGetCode(error.get()), kCFPropertyListReadCorruptError);
         Ref<CFStringRef> why(CFErrorCopyDescription(error.get()));
         EXPECT_FALSE(text(why.get()).empty());
+    }
+}
+
+std::vector<UInt8> read(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A binary property list of the given objects (one-byte references and offsets), whose offset
+// table lists them in `order`; the top object is the first listed.
+std::vector<UInt8> binaryList(const std::vector<std::vector<UInt8>>& objects,
+                              const std::vector<std::size_t>& order) {
+    std::vector<UInt8> bytes{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+    std::vector<UInt8> offsets;
+    for (const auto& object : objects) {
+        offsets.push_back(UInt8(bytes.size()));
+        bytes.insert(bytes.end(), object.begin(), object.end());
+    }
+    const auto table = UInt8(bytes.size());
+    for (std::size_t k : order) {
+        bytes.push_back(offsets[k]);
+    }
+    const UInt8 trailer[32] = {0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, UInt8(order.size()),
+                               0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, table};
+    bytes.insert(bytes.end(), trailer, trailer + 32);
+    return bytes;
+}
+
+TEST(PropertyLists, BinaryKeysWithANulOrOverlappingObjectsAreRefused) {
+    const std::vector<UInt8> dictionary{0xD1, 1, 2}; // key object 1, value object 2
+    const std::vector<UInt8> five{0x10, 5};
+    std::vector<UInt8> manyKeys{0xDF, 0x10, 40};
+    manyKeys.insert(manyKeys.end(), 80, 1);
+    const struct {
+        const char* what;
+        std::vector<UInt8> bytes;
+        const char* says; // null when the list reads
+    } cases[] = {
+        {"plain key", binaryList({dictionary, {0x52, 'a', 'b'}, five}, {0, 1, 2}), nullptr},
+        {"NUL inside a UTF-16 key", read(FUZZ_CORPUS "/preset/utf16-key-with-nul.aupreset"), "NUL"},
+        {"NUL in a key", binaryList({dictionary, {0x53, 'a', 0, 'b'}, five}, {0, 1, 2}), "NUL"},
+        {"one dictionary listed again and again",
+         binaryList({manyKeys, {0x51, 'k'}}, std::vector<std::size_t>(20, 0)), "overlap"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<CFDataRef> data(CFDataCreate(nullptr, c.bytes.data(), CFIndex(c.bytes.size())));
+        Ref<CFErrorRef> error;
+        Ref list(CFPropertyListCreateWithData(nullptr, data.get(), 0, nullptr, error.out()));
+        if (c.says == nullptr) {
+            ASSERT_TRUE(list);
+            const auto value =
+                CFDictionaryGetValue(static_cast<CFDictionaryRef>(list.get()), CFSTR("ab"));
+            EXPECT_TRUE(value != nullptr && CFEqual(value, Ref(integer(5)).get()));
+            continue;
+        }
+        EXPECT_FALSE(list);
+        ASSERT_TRUE(error);
+        Ref<CFStringRef> why(CFErrorCopyDescription(error.get()));
+        EXPECT_NE(text(why.get()).find(c.says), std::string::npos) << text(why.get());
     }
 }
 

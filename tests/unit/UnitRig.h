@@ -42,6 +42,20 @@ struct UnitRig {
         return value;
     }
 
+    // The class-info state, as a host saves it in a project; the caller releases it.
+    CFPropertyListRef save() const {
+        CFPropertyListRef state = nullptr;
+        UInt32 size = sizeof state;
+        AudioUnitGetProperty(unit(), kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0,
+                             &state, &size);
+        return state;
+    }
+
+    OSStatus restore(CFPropertyListRef state) {
+        return AudioUnitSetProperty(unit(), kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0,
+                                    &state, sizeof state);
+    }
+
     // The same signal on every channel, in render calls of up to `block` frames; returns
     // channel 0 of the output. status holds the first failure.
     Signal render(const Signal& input, UInt32 block = 512,

@@ -16,20 +16,6 @@ namespace {
 
 using namespace parameter;
 
-CFPropertyListRef save(UnitRig& rig) {
-    CFPropertyListRef state = nullptr;
-    UInt32 size = sizeof state;
-    EXPECT_EQ(AudioUnitGetProperty(rig.unit(), kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global,
-                                   0, &state, &size),
-              noErr);
-    return state;
-}
-
-OSStatus restore(UnitRig& rig, CFPropertyListRef state) {
-    return AudioUnitSetProperty(rig.unit(), kAudioUnitProperty_ClassInfo, kAudioUnitScope_Global, 0,
-                                &state, sizeof state);
-}
-
 // Through a file, as a host keeps a preset.
 CFPropertyListRef throughFile(CFPropertyListRef state) {
     const std::string path = testing::TempDir() + "/state.aupreset";
@@ -100,14 +86,14 @@ TEST(UnitState, RestoresWhatItSavedWithoutAGlide) {
     source.set(drive, 35);
     source.set(output, -18);
     source.set(lowCut, 1);
-    CFPropertyListRef saved = save(source);
+    CFPropertyListRef saved = source.save();
     CFPropertyListRef read = throughFile(saved);
     ASSERT_NE(read, nullptr);
 
     UnitRig target;
     const Signal input(256, 0.25f);
     target.render(input); // running, at the defaults
-    ASSERT_EQ(restore(target, read), noErr);
+    ASSERT_EQ(target.restore(read), noErr);
     for (AudioUnitParameterID id : variant.exposed) {
         EXPECT_EQ(target.get(id), source.get(id)) << definitions[id].name;
     }
@@ -120,7 +106,7 @@ TEST(UnitState, RestoresWhatItSavedWithoutAGlide) {
 
 TEST(UnitState, RefusesForeignOrMalformedStatesAndChangesNothing) {
     UnitRig source;
-    CFPropertyListRef saved = save(source);
+    CFPropertyListRef saved = source.save();
     using Edit = std::function<void(CFMutableDictionaryRef)>;
     const struct {
         const char* what;
@@ -153,7 +139,7 @@ TEST(UnitState, RefusesForeignOrMalformedStatesAndChangesNothing) {
         target.set(drive, 10);
         CFMutableDictionaryRef state = copyOf(saved);
         c.edit(state);
-        EXPECT_EQ(restore(target, state), c.status);
+        EXPECT_EQ(target.restore(state), c.status);
         EXPECT_EQ(target.get(drive), c.status == noErr ? 0 : 10);
         CFRelease(state);
     }

@@ -170,7 +170,8 @@ private:
     bool mElementsCreated = false;
     bool mInitialized = false;
     UInt32 mMaxFramesPerSlice = kDefaultMaxFramesPerSlice;
-    bool mHasRendered = false;
+    // Cleared by Reset, which a host may call on its own thread while the render thread renders.
+    std::atomic<bool> mHasRendered{false};
     Float64 mLastSampleTime = 0;
     std::atomic<OSStatus> mLastRenderError{noErr};
     UInt32 mRenderQuality = kRenderQuality_High;

@@ -1,0 +1,98 @@
+// Hostile and broken input through the orvane command, as a person would give it: each case
+// gets one sentence and exit code 1, never a crash or a hang, and the output file a good
+// render left stays exactly as it was.
+#include "Wav.h"
+#include "tests/host/Cli.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace orvane::test {
+namespace {
+
+void write(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// An OrvaneOne preset whose parameter blob claims four thousand million entries.
+std::string hostilePreset(const std::string& saved) {
+    const auto open = saved.find("<data>");
+    const auto close = saved.find("</data>");
+    return saved.substr(0, open) + "<data>AAAAAAAAAAD/////AAAAAH/AAAA=" + saved.substr(close);
+}
+
+TEST(BadInput, EachGetsOneSentenceAndLeavesTheOutputAlone) {
+    TempFolder folder;
+    const auto path = [&](const char* name) {
+        return (folder / name).string();
+    };
+    const std::string good = wavBytes(48000, 2, 4800);
+    write(folder / "in.wav", good);
+    write(folder / "empty.wav", "");
+    write(folder / "cut-header.wav", good.substr(0, 30));
+    write(folder / "cut-data.wav", good.substr(0, good.size() / 2));
+    write(folder / "corrupt.wav", std::string(good).replace(8, 4, "XXXX"));
+    write(folder / "1hz.wav", wavBytes(1, 1, 100));
+    write(folder / "10mhz.wav", wavBytes(10000000, 1, 1000));
+    write(folder / "nan.csv", "0.05, Drive, nan\n");
+    write(folder / "inf.csv", "0.05, Drive, -inf\n");
+    {
+        std::ofstream many(folder / "million.csv");
+        for (int line = 0; line < 1000000; ++line) {
+            many << "0f, Drive, " << line % 100 << "\n";
+        }
+    }
+    ASSERT_EQ(orvane({"preset", "save", "OrvaneTwo", path("two.aupreset")}).exitCode, 0);
+    ASSERT_EQ(orvane({"preset", "save", "OrvaneOne", path("one.aupreset")}).exitCode, 0);
+    write(folder / "hostile.aupreset", hostilePreset(slurp(folder / "one.aupreset")));
+
+    const auto render = [&](const char* input, std::vector<std::string> options = {},
+                            const std::string& output = "") {
+        std::vector<std::string> words{"render", "OrvaneOne", path(input),
+                                       output.empty() ? path("out.wav") : output};
+        words.insert(words.end(), options.begin(), options.end());
+        return words;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> words;
+        const char* says;
+    } cases[] = {
+        {"empty audio file", render("empty.wav"), "as audio"},
+        {"audio cut inside its header", render("cut-header.wav"), "as audio"},
+        {"audio cut inside its samples", render("cut-data.wav"), "is cut short"},
+        {"corrupt audio", render("corrupt.wav"), "as audio"},
+        {"1 Hz", render("1hz.wav"), "cannot start with this format"},
+        {"10 MHz", render("10mhz.wav"), "cannot start with this format"},
+        {"NaN setting", render("in.wav", {"--set", "Drive=nan"}), "not a number"},
+        {"infinite setting", render("in.wav", {"--set", "Drive=inf"}), "not a number"},
+        {"NaN in automation", render("in.wav", {"--automation", path("nan.csv")}), "nan.csv:1"},
+        {"infinity in automation", render("in.wav", {"--automation", path("inf.csv")}),
+         "inf.csv:1"},
+        {"a million changes at one frame", render("in.wav", {"--automation", path("million.csv")}),
+         "refused the automation"},
+        {"another plug-in's preset", render("in.wav", {"--preset", path("two.aupreset")}),
+         "refused the preset"},
+        {"hostile parameter blob", render("in.wav", {"--preset", path("hostile.aupreset")}),
+         "refused the preset"},
+        {"unwritable output", render("in.wav", {}, "/proc/orvane-out.wav"), "Cannot write"},
+        {"output is a folder", render("in.wav", {}, folder.path.string()),
+         "Cannot tell the output format"},
+    };
+    write(folder / "out.wav", "a good render from before");
+    const std::size_t entries = folder.entries();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto result = orvane(c.words);
+        EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_EQ(slurp(folder / "out.wav"), "a good render from before");
+        EXPECT_EQ(folder.entries(), entries) << "a file was left behind";
+    }
+}
+
+} // namespace
+} // namespace orvane::test

@@ -4,7 +4,7 @@
 
 namespace orvane::host {
 
-Feed::Feed(const std::optional<std::filesystem::path>& input) {
+Feed::Feed(const std::optional<std::filesystem::path>& input) : path(input) {
     if (input) {
         file = std::make_unique<AudioReader>(*input);
     } else {
@@ -29,6 +29,13 @@ std::size_t Feed::read(std::span<const std::span<float>> out) {
     std::copy_n(demo.right.begin() + std::ptrdiff_t(position), frames, out[1].begin());
     position += frames;
     return frames;
+}
+
+void Feed::rewind() {
+    if (path) {
+        file = std::make_unique<AudioReader>(*path);
+    }
+    position = 0;
 }
 
 } // namespace orvane::host

@@ -20,8 +20,11 @@ public:
     unsigned channels() const;
     // Fills up to out[c].size() frames of each channel; returns how many (0 at the end).
     std::size_t read(std::span<const std::span<float>> out);
+    // Starts again from the beginning.
+    void rewind();
 
 private:
+    std::optional<std::filesystem::path> path;
     std::unique_ptr<AudioReader> file;
     StereoSignal demo;
     std::size_t position = 0;

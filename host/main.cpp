@@ -1,5 +1,5 @@
-// orvane: renders audio through plug-ins, keeps presets, checks bundles, pictures editors
-// and responses.
+// orvane: renders audio through plug-ins, keeps presets, checks bundles, opens and pictures
+// editors, plots responses.
 
 #include "Commands.h"
 #include "Failure.h"
@@ -18,7 +18,7 @@ struct Entry {
     const char* usage;
 };
 
-constexpr std::array<Entry, 8> commands{{
+constexpr std::array<Entry, 9> commands{{
     {"list", listCommand, "orvane list"},
     {"info", infoCommand, "orvane info PLUGIN"},
     {"render", renderCommand,
@@ -27,6 +27,7 @@ constexpr std::array<Entry, 8> commands{{
     {"preset", presetCommand,
      "orvane preset save PLUGIN FILE [--set NAME=VALUE]...\n       orvane preset show FILE"},
     {"validate", validateCommand, "orvane validate PLUGIN"},
+    {"editor", editorCommand, "orvane editor PLUGIN [IN] [--set NAME=VALUE]... [--record FILE]"},
     {"plot", plotCommand, "orvane plot PLUGIN OUT.png [--set NAME=VALUE]..."},
     {"snapshot", snapshotCommand,
      "orvane snapshot PLUGIN OUT.png [--set NAME=VALUE]... [--scale N] [IN]"},

@@ -16,6 +16,9 @@ void infoCommand(const std::vector<std::string>& words, std::ostream& out, std::
 void renderCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& notes);
 void presetCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& notes);
 void demoCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& notes);
+void editorCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& notes);
+void plotCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& notes);
+void snapshotCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& notes);
 void validateCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& notes);
 
 } // namespace orvane::host

@@ -1,11 +1,14 @@
-// demo: the built-in demo signal through each of the three plug-ins with musical settings.
+// demo: the built-in demo signal through each of the three plug-ins with musical settings, and
+// for each one a picture of its editor showing it and a plot of what the settings do.
 
 #include "Arguments.h"
 #include "AudioFile.h"
 #include "Commands.h"
 #include "DemoSignal.h"
 #include "Failure.h"
+#include "Plot.h"
 #include "Render.h"
+#include "Snapshot.h"
 
 #include <array>
 
@@ -61,6 +64,17 @@ void demoCommand(const std::vector<std::string>& words, std::ostream& out, std::
                 << " dB at the end)";
         }
         out << ".\n";
+        SnapshotRequest picture;
+        picture.plugin = take.plugin;
+        picture.output = folder / (std::string(take.plugin) + "-editor.png");
+        picture.settings = take.settings;
+        picture.scale = 2;
+        picture.input = input;
+        snapshot(picture, notes);
+        out << "Wrote " << picture.output.string() << ", its editor at the end of the demo.\n";
+        const std::filesystem::path chart = folder / (std::string(take.plugin) + "-plot.png");
+        plot(take.plugin, chart, take.settings, notes);
+        out << "Wrote " << chart.string() << ", its response and level curve.\n";
     }
 }
 

@@ -1,4 +1,5 @@
-// orvane: renders audio through plug-ins, keeps presets, checks bundles.
+// orvane: renders audio through plug-ins, keeps presets, checks bundles, opens and pictures
+// editors, plots responses.
 
 #include "Commands.h"
 #include "Failure.h"
@@ -17,7 +18,7 @@ struct Entry {
     const char* usage;
 };
 
-constexpr std::array<Entry, 6> commands{{
+constexpr std::array<Entry, 9> commands{{
     {"list", listCommand, "orvane list"},
     {"info", infoCommand, "orvane info PLUGIN"},
     {"render", renderCommand,
@@ -26,6 +27,10 @@ constexpr std::array<Entry, 6> commands{{
     {"preset", presetCommand,
      "orvane preset save PLUGIN FILE [--set NAME=VALUE]...\n       orvane preset show FILE"},
     {"validate", validateCommand, "orvane validate PLUGIN"},
+    {"editor", editorCommand, "orvane editor PLUGIN [IN] [--set NAME=VALUE]... [--record FILE]"},
+    {"plot", plotCommand, "orvane plot PLUGIN OUT.png [--set NAME=VALUE]..."},
+    {"snapshot", snapshotCommand,
+     "orvane snapshot PLUGIN OUT.png [--set NAME=VALUE]... [--scale N] [IN]"},
     {"demo", demoCommand, "orvane demo [--out FOLDER]"},
 }};
 

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 # One package a line. Drawing: cairo and pango; the faces behind the panel's fonts: a bold book
-# serif and a geometric sans with a demi weight.
+# serif and a geometric sans with a demi weight. The editor window: GTK 3; its end-to-end test
+# runs it on a virtual X display, moves the mouse and dumps the screen.
 packages=(
     g++
     cmake
@@ -21,6 +22,10 @@ packages=(
     libpango1.0-dev
     fonts-linuxlibertine
     fonts-urw-base35
+    libgtk-3-dev
+    xvfb
+    xdotool
+    x11-apps
 )
 if [ "${1:-}" = "--peers" ]; then
     packages+=(liblilv-dev lsp-plugins-lv2 calf-plugins x42-plugins)

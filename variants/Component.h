@@ -47,3 +47,4 @@ inline constexpr const Registration& registration = registrations[ORVANE_VARIANT
 #define ORVANE_TEXT(a) ORVANE_TEXT_(a)
 #define ORVANE_FACTORY ORVANE_JOIN(VelmorOrvaneFactory, ORVANE_VARIANT)
 #define ORVANE_VIEW_FACTORY ORVANE_JOIN(VelmorOrvaneViewFactory, ORVANE_VARIANT)
+#define ORVANE_PANEL ORVANE_JOIN(VelmorOrvanePanel, ORVANE_VARIANT)

@@ -1,0 +1,100 @@
+#include "editor/Panel.h"
+
+#include "editor/BundleResources.h"
+#include "editor/Finish.h"
+#include "editor/Layout.h"
+#include "editor/Regions.h"
+#include "editor/StaticPanel.h"
+#include "unit/Parameters.h"
+
+#include <AudioToolbox/AudioToolbox.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+namespace orvane::editor {
+
+namespace {
+
+constexpr AudioUnitPropertyID meterProperty = fourCharCode("VOvc");
+constexpr double pollInterval = 1.0 / 30;
+// Each poll closes this much of the distance to the reading: about 59 ms at 30 polls a second.
+constexpr float vuSmoothing = 0.43f;
+constexpr float vuFloor = -55, vuCeiling = 3;
+// What the meters read when the unit is bypassed or cannot say.
+constexpr std::array<Float32, 2> meterFallback{-40, 0};
+
+// The region's user data: the parameter identifier plus one.
+void* toolTipData(std::uint32_t id) {
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(id) + 1);
+}
+
+} // namespace
+
+ORVANE_PANEL::ORVANE_PANEL(AudioComponentInstance unit)
+    : View({0, 0, panelSize.width, panelSize.height}), unit(unit), values(defaultValues) {
+    // The finish images come from this plug-in's own bundle, once per process.
+    finishImages(bundleResources());
+    staticPanel = makeStaticPanel();
+    for (std::size_t i = 0; i < knobs.size(); ++i) {
+        addToolTipRect(knobToolTipRegion(i), this, toolTipData(knobs[i]));
+    }
+    addToolTipRect(lowCutRegion, this, toolTipData(parameter::lowCut));
+    refresh();
+}
+
+ORVANE_PANEL::~ORVANE_PANEL() {
+    if (timer) {
+        timer->invalidate();
+    }
+}
+
+void ORVANE_PANEL::refresh() {
+    if (unit == nullptr) {
+        return;
+    }
+    // A failed read leaves the previous value.
+    for (const std::uint32_t id : variant.exposed) {
+        AudioUnitGetParameter(unit, id, kAudioUnitScope_Global, 0, &values[id]);
+    }
+    UInt32 bypassed = 0;
+    UInt32 size = sizeof bypassed;
+    AudioUnitGetProperty(unit, kAudioUnitProperty_BypassEffect, kAudioUnitScope_Global, 0,
+                         &bypassed, &size);
+    std::array<Float32, 2> meters = meterFallback;
+    if (bypassed == 0) {
+        size = sizeof meters;
+        AudioUnitGetProperty(unit, meterProperty, kAudioUnitScope_Global, 0, meters.data(), &size);
+    }
+    const float vu = meters[0];
+    float target = vu;
+    if (vu > vuCeiling) {
+        target = vuCeiling;
+    }
+    if (vu < vuFloor) {
+        target = vuFloor;
+    }
+    displayVU = std::fmaf(target - displayVU, vuSmoothing, displayVU);
+    gr = meters[1];
+    setNeedsDisplay(true);
+}
+
+void ORVANE_PANEL::viewDidMoveToWindow() {
+    if (timer) {
+        timer->invalidate();
+        timer.reset();
+    }
+    if (window() == nullptr) {
+        return;
+    }
+    // The timer must not keep the panel alive: the host decides when the editor goes.
+    timer = ui::Timer::make(pollInterval, true, [self = weak_from_this()](ui::Timer&) {
+        if (const std::shared_ptr<ui::View> panel = self.lock()) {
+            static_cast<ORVANE_PANEL&>(*panel).refresh();
+        }
+    });
+    ui::RunLoop::main().addTimer(timer, ui::RunLoopMode::common);
+}
+
+} // namespace orvane::editor

@@ -1,0 +1,137 @@
+// The panel's moving parts, drawn over the static picture at every redraw from the panel's own
+// copy of the values; the drawing never talks to the unit.
+#include "editor/KnobFrame.h"
+#include "editor/KnobTravel.h"
+#include "editor/Layout.h"
+#include "editor/Meter.h"
+#include "editor/Panel.h"
+#include "editor/Primitives.h"
+#include "editor/Readout.h"
+#include "editor/Shapes.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Gradient.h"
+
+#include <algorithm>
+
+namespace orvane::editor {
+
+namespace {
+
+using gfx::CompositingOperation;
+using gfx::Path;
+using gfx::Point;
+using gfx::Rect;
+
+constexpr double switchX = 69;
+constexpr Rect switchBezel{52, 151, 34, 34};
+constexpr Rect switchSocket{58.5, 157.5, 21, 21};
+// Hardware artwork the switch bezel and the knob wells share.
+constexpr Rect bezelSource{146, 350, 209, 221};
+constexpr double lampY = 94;
+// Gain reduction that lights the lamp fully.
+constexpr float fullReduction = 7;
+constexpr const char* version = "0.1.1";
+
+gfx::Color srgb(int r, int g, int b) {
+    return gfx::Color::srgb(r / 255.0, g / 255.0, b / 255.0);
+}
+
+// From two corners in the finish's reference frame to a rectangle on the panel.
+Rect meterRect(Point topLeft, Point bottomRight) {
+    const Point a = meterPoint(topLeft), b = meterPoint(bottomRight);
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+void drawReductionLamp(double cx, float reduction) {
+    const double g = std::clamp(reduction / fullReduction, 0.0f, 1.0f);
+    // Translucent discs pile up toward the centre, where all fifteen overlap.
+    for (int n = 22; n >= 8; --n) {
+        fill(Path::oval({cx - n, lampY - n, 2.0 * n, 2.0 * n}), 0xEE9B31, g * 0.015);
+    }
+    gradient(Path::oval({cx - 8, lampY - 8, 16, 16}), 0x998365, 0x382B1E);
+    const Path lens = Path::oval({cx - 5.7, lampY - 5.7, 11.4, 11.4});
+    gradient(lens, 0x975222, 0x4F3220);
+    fill(lens, 0xFFB53F, g * 0.94);
+    fill(Path::oval({cx - 1 - 1.6, lampY - 3.6, 3.2, 3.2}), 0xFFE6AE, 0.27 + g * 0.66);
+}
+
+} // namespace
+
+void ORVANE_PANEL::drawRect(gfx::Rect) {
+    staticPanel->draw(bounds());
+    drawLowCutSwitch();
+    drawKnobs();
+    drawNeedle();
+    caption(version, 1042, 278, 8, 0xBBAE94, 0.7, false, true);
+}
+
+void ORVANE_PANEL::drawLowCutSwitch() const {
+    const bool on = values[parameter::lowCut] >= 0.5f;
+
+    Path bezel = Path::oval(switchBezel);
+    hardwareShadow(bezel, 3, 2);
+    gfx::saveGraphicsState();
+    bezel.addClip();
+    material(switchBezel, bezelSource, 1.0, CompositingOperation::sourceOver,
+             FinishSource::hardware);
+    gfx::restoreGraphicsState();
+    border(bezel, 0x211C13, 1.05, 1.0);
+
+    Path socket = Path::oval(switchSocket);
+    gradient(socket, 0x181510, 0x554634);
+    border(socket, 0x100D09, 0.75, 1.0);
+
+    // The lever points up when on.
+    const double end = on ? 154 : 179;
+    strokeLine({switchX + 1, 169}, {switchX + 1, end + 2}, 0x20170F, 11.5, 0.9);
+    strokeLine({switchX, 168}, {switchX, end}, 0x867355, 8.5, 1.0);
+    strokeLine({switchX - 1.6, 168}, {switchX - 1.6, end}, 0xD0B898, 1.6, 0.67);
+
+    const Rect ballRect{switchX - 7.8, end - 7.8, 15.6, 15.6};
+    Path ball = Path::oval(ballRect);
+    gfx::saveGraphicsState();
+    ball.addClip();
+    gfx::Gradient({{srgb(218, 198, 167), 0},
+                   {srgb(157, 140, 113), 0.35},
+                   {srgb(86, 70, 51), 0.62},
+                   {srgb(52, 44, 32), 1.0}})
+        .drawInRect(ballRect, Point{-0.35, -0.35});
+    gfx::restoreGraphicsState();
+    border(ball, 0x2D261B, 0.8, 1.0);
+
+    if (on) {
+        fill(Path::oval({switchX - 2, 193, 4, 4}), 0xFFC968, 1.0);
+    }
+}
+
+void ORVANE_PANEL::drawKnobs() const {
+    for (std::size_t i = 0; i < knobs.size(); ++i) {
+        const std::uint32_t id = knobs[i];
+        const float v = values[id];
+        const double cx = knobCentre(i).x;
+        knobFrame(knobPosition(id, v))
+            ->draw({cx - knobImageSize.width / 2, knobCentreY - knobImageSize.height / 2,
+                    knobImageSize.width, knobImageSize.height});
+        caption(readout(id, v), cx, 238, 11, 0xCFBA93, 0.1, false, true);
+        if (id == parameter::level) {
+            drawReductionLamp(cx, gr);
+        }
+    }
+}
+
+void ORVANE_PANEL::drawNeedle() const {
+    const Point tip = needleTip(displayVU);
+    gfx::saveGraphicsState();
+    Path::roundedRect(meterRect({1198, 322}, {1672, 602}), 17, 17).addClip();
+    const Point pivot = meterPoint({1434.5, 592});
+    strokeLine({pivot.x + 0.8, pivot.y + 0.8}, {tip.x + 0.8, tip.y + 0.8}, 0x493019, 1.6, 0.32);
+    strokeLine(pivot, tip, 0x21170C, 1.05, 1.0);
+    // The meter's pivot cover, painted again over the needle's root: a dome with a flat base.
+    const Rect cover = meterRect({1393, 559}, {1476, 603});
+    Path::oval({cover.x, cover.y, cover.width, 2 * cover.height}).addClip();
+    material(cover, {1393, 559, 83, 44}, 1.0, CompositingOperation::sourceOver,
+             FinishSource::hardware);
+    gfx::restoreGraphicsState();
+}
+
+} // namespace orvane::editor

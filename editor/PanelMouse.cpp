@@ -1,0 +1,107 @@
+// The panel under the mouse: vertical drags turn knobs, a double-click or Option-click resets
+// one, a click flips the LOW CUT switch; every change is one gesture the host can record.
+#include "editor/KnobTravel.h"
+#include "editor/Panel.h"
+#include "editor/Regions.h"
+#include "editor/ToolTips.h"
+#include "platform/ui/Window.h"
+#include "unit/Parameters.h"
+
+#include <AudioToolbox/AudioToolbox.h>
+
+namespace orvane::editor {
+
+namespace {
+
+// Points of vertical travel over a knob's whole range; with Shift held, finer.
+constexpr double dragTravel = 155;
+constexpr double fineDragTravel = 680;
+
+AudioUnitParameter parameterOf(AudioComponentInstance unit, std::uint32_t id) {
+    return {unit, id, kAudioUnitScope_Global, 0};
+}
+
+} // namespace
+
+void ORVANE_PANEL::mouseDown(const ui::MouseEvent& event) {
+    if (unit == nullptr) {
+        return;
+    }
+    if (window() != nullptr) {
+        window()->makeFirstResponder(this);
+    }
+    const gfx::Point pt = convertPointFromWindow(event.locationInWindow);
+    if (ui::pointInRect(pt, lowCutRegion)) {
+        gesture(parameter::lowCut, true);
+        setValue(1 - values[parameter::lowCut], parameter::lowCut);
+        gesture(parameter::lowCut, false);
+        return;
+    }
+    for (std::size_t i = 0; i < knobs.size(); ++i) {
+        if (!ui::pointInRect(pt, knobHitRegion(i))) {
+            continue;
+        }
+        const std::uint32_t id = knobs[i];
+        gesture(id, true);
+        if (event.clickCount > 1 || (event.modifierFlags & ui::modifierOption) != 0) {
+            setValue(definitions[id].defaultValue, id);
+            gesture(id, false);
+            return;
+        }
+        active = id;
+        startPosition = knobPosition(id, values[id]);
+        startY = pt.y;
+        return;
+    }
+}
+
+void ORVANE_PANEL::mouseDragged(const ui::MouseEvent& event) {
+    if (active < 0) {
+        return;
+    }
+    const double y = convertPointFromWindow(event.locationInWindow).y;
+    const double travel =
+        (event.modifierFlags & ui::modifierShift) != 0 ? fineDragTravel : dragTravel;
+    // Always from the mouse-down point, so the knob waits at an end stop until the pointer
+    // comes back past where it got there.
+    float p = static_cast<float>(startPosition + (startY - y) / travel);
+    if (p > 1) {
+        p = 1;
+    }
+    if (p < 0) {
+        p = 0;
+    }
+    const auto id = static_cast<std::uint32_t>(active);
+    setValue(knobValue(id, p), id);
+}
+
+void ORVANE_PANEL::mouseUp(const ui::MouseEvent&) {
+    if (active >= 0) {
+        gesture(static_cast<std::uint32_t>(active), false);
+        active = -1;
+    }
+}
+
+void ORVANE_PANEL::gesture(std::uint32_t id, bool begin) {
+    AudioUnitEvent event{};
+    event.mEventType = begin ? kAudioUnitEvent_BeginParameterChangeGesture
+                             : kAudioUnitEvent_EndParameterChangeGesture;
+    event.mArgument.mParameter = parameterOf(unit, id);
+    AUEventListenerNotify(nullptr, this, &event);
+}
+
+void ORVANE_PANEL::setValue(float value, std::uint32_t id) {
+    value = normalize(id, value);
+    const AudioUnitParameter parameter = parameterOf(unit, id);
+    if (AUParameterSet(nullptr, this, &parameter, value, 0) == noErr) {
+        values[id] = value;
+    }
+    setNeedsDisplay(true);
+}
+
+std::string ORVANE_PANEL::stringForToolTip(ui::View&, ui::ToolTipTag, gfx::Point, void* userData) {
+    const auto data = reinterpret_cast<std::uintptr_t>(userData);
+    return data >= 1 && data <= toolTips.size() ? std::string(toolTips[data - 1]) : std::string();
+}
+
+} // namespace orvane::editor

@@ -1,0 +1,75 @@
+#include "ChangeLog.h"
+
+#include "Failure.h"
+#include "Replacement.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace orvane::host {
+
+ChangeLog::ChangeLog(Plugin& plugin, std::ostream& out)
+    : parameters(plugin.parameters()), out(out) {
+    if (AUEventListenerCreate(&ChangeLog::heard, this, nullptr, nullptr, 0, 0, &listener) !=
+        noErr) {
+        throw Failure("Cannot listen to " + plugin.name() + "'s parameters.");
+    }
+    for (const AudioUnitEventType type :
+         {kAudioUnitEvent_ParameterValueChange, kAudioUnitEvent_BeginParameterChangeGesture,
+          kAudioUnitEvent_EndParameterChangeGesture}) {
+        AudioUnitEvent e{};
+        e.mEventType = type;
+        e.mArgument.mParameter = {plugin.unit(), kAUParameterListener_AnyParameter,
+                                  kAudioUnitScope_Global, 0};
+        AUEventListenerAddEventType(listener, nullptr, &e);
+    }
+}
+
+ChangeLog::~ChangeLog() {
+    AUListenerDispose(listener);
+}
+
+std::string ChangeLog::nameOf(AudioUnitParameterID id) const {
+    for (const ParameterDescription& p : parameters) {
+        if (p.id == id) {
+            return p.name;
+        }
+    }
+    return std::to_string(id);
+}
+
+void ChangeLog::heard(void* self, void*, const AudioUnitEvent* event, UInt64,
+                      AudioUnitParameterValue value) {
+    auto& log = *static_cast<ChangeLog*>(self);
+    const AudioUnitParameterID id = event->mArgument.mParameter.mParameterID;
+    switch (event->mEventType) {
+    case kAudioUnitEvent_BeginParameterChangeGesture:
+        log.out << "begin " << log.nameOf(id) << std::endl;
+        break;
+    case kAudioUnitEvent_EndParameterChangeGesture:
+        log.out << "end " << log.nameOf(id) << std::endl;
+        break;
+    default: {
+        const std::chrono::duration<double> since = std::chrono::steady_clock::now() - log.start;
+        log.changes.push_back({since.count(), id, value});
+        log.out << log.nameOf(id) << " = " << value << std::endl;
+    }
+    }
+}
+
+void ChangeLog::write(const std::filesystem::path& file) const {
+    std::string text = "# time, parameter, value: recorded by orvane editor\n";
+    for (const Change& c : changes) {
+        char line[128];
+        std::snprintf(line, sizeof line, "%.4f, %s, %.9g\n", c.seconds, nameOf(c.id).c_str(),
+                      double(c.value));
+        text += line;
+    }
+    Replacement replacement(file);
+    if (::write(replacement.descriptor(), text.data(), text.size()) != ssize_t(text.size())) {
+        throw Failure("Cannot write " + file.string() + ".");
+    }
+    replacement.commit();
+}
+
+} // namespace orvane::host

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/ui/Window.h"
+
+#include <memory>
+#include <string>
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace orvane::host {
+
+// A GTK 3 window showing one view: drawn at the screen's scale, fed the mouse with click counts
+// and modifiers, showing the view's tool tips, and driving the main run loop's timers from a
+// GTK timeout. Main thread; gtk_init first.
+class GtkEditorWindow : public ui::Window {
+public:
+    GtkEditorWindow(std::shared_ptr<ui::View> view, const std::string& title);
+    ~GtkEditorWindow() override;
+
+    // Shows the window and runs GTK's main loop until it is closed or the process is sent
+    // SIGINT or SIGTERM.
+    void run();
+
+    void viewNeedsDisplay(ui::View&) override;
+
+private:
+    struct Signals;
+    friend struct Signals;
+
+    GtkWidget* window = nullptr;
+    GtkWidget* area = nullptr;
+    unsigned tick = 0;
+    bool tracking = false;
+    // For counting clicks: when and where the last press was, and its count.
+    long long lastPress = 0;
+    double lastX = 0, lastY = 0;
+    int clicks = 0;
+};
+
+} // namespace orvane::host

@@ -1,0 +1,83 @@
+#include "Measure.h"
+
+#include "Failure.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+namespace orvane::host {
+
+namespace {
+
+constexpr int responsePoints = 241;
+constexpr double impulseLevel = 0.01; // −40 dBFS
+
+// Renders the whole input through the plug-in from a reset, channel 0 fed on every channel;
+// returns channel 0 of the output.
+std::vector<float> renderFromReset(Plugin& plugin, unsigned channels,
+                                   const std::vector<float>& input) {
+    AudioUnitReset(plugin.unit(), kAudioUnitScope_Global, 0);
+    constexpr std::size_t block = 512;
+    std::vector<float> out(input.size()), other(block);
+    for (std::size_t at = 0; at < input.size(); at += block) {
+        const auto frames = std::uint32_t(std::min(block, input.size() - at));
+        std::array<const float*, 2> from{input.data() + at, input.data() + at};
+        std::array<float*, 2> to{out.data() + at, channels == 2 ? other.data() : out.data() + at};
+        if (plugin.render(from.data(), to.data(), frames) != noErr) {
+            throw Failure(plugin.name() + " failed to render.");
+        }
+    }
+    return out;
+}
+
+double decibels(double gain) {
+    return 20 * std::log10(std::max(gain, 1e-10));
+}
+
+} // namespace
+
+std::vector<CurvePoint> magnitudeResponse(Plugin& plugin, double sampleRate, unsigned channels) {
+    // Long enough for the 75 Hz low cut and the 120 Hz shelf to ring out.
+    std::vector<float> impulse(std::size_t(sampleRate), 0.0f);
+    impulse[0] = float(impulseLevel);
+    const std::vector<float> response = renderFromReset(plugin, channels, impulse);
+    std::vector<CurvePoint> curve;
+    for (int k = 0; k < responsePoints; ++k) {
+        const double hz = 20 * std::pow(1000.0, double(k) / (responsePoints - 1));
+        const double w = 2 * std::numbers::pi * hz / sampleRate;
+        // One bin of the transform, stepped by a rotating phasor.
+        std::complex<double> sum = 0, phasor = 1;
+        const std::complex<double> step = std::polar(1.0, -w);
+        for (const float y : response) {
+            sum += double(y) * phasor;
+            phasor *= step;
+        }
+        curve.push_back({hz, decibels(std::abs(sum) / impulseLevel)});
+    }
+    return curve;
+}
+
+std::vector<CurvePoint> levelCurve(Plugin& plugin, double sampleRate, unsigned channels) {
+    const auto frames = std::size_t(sampleRate * 0.6);
+    const auto measured = std::size_t(sampleRate * 0.1);
+    std::vector<CurvePoint> curve;
+    for (double level = -48; level <= 6; level += 1.5) {
+        const double peak = std::pow(10.0, level / 20);
+        std::vector<float> tone(frames);
+        for (std::size_t n = 0; n < frames; ++n) {
+            tone[n] = float(peak * std::sin(2 * std::numbers::pi * 1000 * double(n) / sampleRate));
+        }
+        const std::vector<float> out = renderFromReset(plugin, channels, tone);
+        double power = 0;
+        for (std::size_t n = frames - measured; n < frames; ++n) {
+            power += double(out[n]) * out[n];
+        }
+        curve.push_back({level, decibels(std::sqrt(2 * power / double(measured)))});
+    }
+    return curve;
+}
+
+} // namespace orvane::host

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "editor/Panel.h"
+#include "platform/ui/OffscreenWindow.h"
+#include "unit/UnitRig.h"
+
+#include <AudioToolbox/AudioToolbox.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvane::editor {
+
+using Panel = ORVANE_PANEL;
+
+// Reads and sets the panel's members, as only its own methods otherwise do.
+struct PanelProbe {
+    static const ParameterVector& values(const Panel& p) { return p.values; }
+    static float displayVU(const Panel& p) { return p.displayVU; }
+    static float gr(const Panel& p) { return p.gr; }
+    static std::int64_t active(const Panel& p) { return p.active; }
+    static bool hasTimer(const Panel& p) { return p.timer != nullptr; }
+    static void show(Panel& p, float displayVU, float gr) {
+        p.displayVU = displayVU;
+        p.gr = gr;
+    }
+    static void setValue(Panel& p, std::uint32_t id, float value) { p.values[id] = value; }
+};
+
+// This build's plug-in loaded from its bundle, and a panel on it in an offscreen window.
+struct PanelRig {
+    test::UnitRig rig;
+    std::shared_ptr<Panel> panel = std::make_shared<Panel>(rig.unit());
+    ui::OffscreenWindow window{panel};
+
+    AudioUnit unit() const { return rig.unit(); }
+    const ParameterVector& values() const { return PanelProbe::values(*panel); }
+};
+
+// What a host's listener hears from the panel, one word per event: "B7" begins a gesture on
+// parameter 7, "E7" ends it, "7=0.5" is a value change.
+class GestureLog {
+public:
+    explicit GestureLog(AudioUnit unit) {
+        EXPECT_EQ(
+            AUEventListenerCreate(&GestureLog::heard, this, nullptr, nullptr, 0, 0, &listener),
+            noErr);
+        for (const AudioUnitEventType type :
+             {kAudioUnitEvent_ParameterValueChange, kAudioUnitEvent_BeginParameterChangeGesture,
+              kAudioUnitEvent_EndParameterChangeGesture}) {
+            AudioUnitEvent e{};
+            e.mEventType = type;
+            e.mArgument.mParameter = {unit, kAUParameterListener_AnyParameter, 0, 0};
+            EXPECT_EQ(AUEventListenerAddEventType(listener, nullptr, &e), noErr);
+        }
+    }
+    ~GestureLog() { AUListenerDispose(listener); }
+    GestureLog(const GestureLog&) = delete;
+    GestureLog& operator=(const GestureLog&) = delete;
+
+    std::vector<std::string> events;
+
+private:
+    static void heard(void* self, void*, const AudioUnitEvent* e, UInt64,
+                      AudioUnitParameterValue v) {
+        const std::string id = std::to_string(e->mArgument.mParameter.mParameterID);
+        auto& log = static_cast<GestureLog*>(self)->events;
+        switch (e->mEventType) {
+        case kAudioUnitEvent_BeginParameterChangeGesture:
+            log.push_back("B" + id);
+            break;
+        case kAudioUnitEvent_EndParameterChangeGesture:
+            log.push_back("E" + id);
+            break;
+        default:
+            char text[32];
+            std::snprintf(text, sizeof text, "%s=%g", id.c_str(), double(v));
+            log.push_back(text);
+        }
+    }
+
+    AUEventListenerRef listener = nullptr;
+};
+
+} // namespace orvane::editor

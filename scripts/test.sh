@@ -35,7 +35,9 @@ for stage in $stages; do
         unset LSAN_OPTIONS
         cmake -S "$root" -B "$build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DORVANE_SANITIZE_THREAD=ON -DORVANE_BENCH=OFF
-        cmake --build "$build-tsan" --parallel "$jobs"
+        # The finish-image generator runs during the build and draws text through the font
+        # libraries, whose own threads ThreadSanitizer cannot follow in uninstrumented code.
+        TSAN_OPTIONS=report_bugs=0 cmake --build "$build-tsan" --parallel "$jobs"
         ctest --test-dir "$build-tsan" --output-on-failure --parallel "$jobs" \
             --label-regex concurrency
         ;;

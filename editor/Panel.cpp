@@ -1,13 +1,10 @@
 #include "editor/Panel.h"
 
-#include "editor/BundleResources.h"
 #include "editor/Finish.h"
 #include "editor/Layout.h"
 #include "editor/Regions.h"
 #include "editor/StaticPanel.h"
 #include "unit/Parameters.h"
-
-#include <AudioToolbox/AudioToolbox.h>
 
 #include <array>
 #include <cmath>
@@ -17,13 +14,12 @@ namespace orvane::editor {
 
 namespace {
 
-constexpr AudioUnitPropertyID meterProperty = fourCharCode("VOvc");
 constexpr double pollInterval = 1.0 / 30;
 // Each poll closes this much of the distance to the reading: about 59 ms at 30 polls a second.
 constexpr float vuSmoothing = 0.43f;
 constexpr float vuFloor = -55, vuCeiling = 3;
-// What the meters read when the unit is bypassed or cannot say.
-constexpr std::array<Float32, 2> meterFallback{-40, 0};
+// What the meters read when the effect is bypassed or cannot say.
+constexpr std::array<float, 2> meterFallback{-40, 0};
 
 // The region's user data: the parameter identifier plus one.
 void* toolTipData(std::uint32_t id) {
@@ -32,10 +28,12 @@ void* toolTipData(std::uint32_t id) {
 
 } // namespace
 
-ORVANE_PANEL::ORVANE_PANEL(AudioComponentInstance unit)
-    : View({0, 0, panelSize.width, panelSize.height}), unit(unit), values(defaultValues) {
-    // The finish images come from this plug-in's own bundle, once per process.
-    finishImages(bundleResources());
+ORVANE_PANEL::ORVANE_PANEL(std::unique_ptr<Connection> connection,
+                           const std::filesystem::path& resources)
+    : View({0, 0, panelSize.width, panelSize.height}), connection(std::move(connection)),
+      values(defaultValues) {
+    // Once per process: the first panel's folder stands for every later one.
+    finishImages(resources);
     staticPanel = makeStaticPanel();
     for (std::size_t i = 0; i < knobs.size(); ++i) {
         addToolTipRect(knobToolTipRegion(i), this, toolTipData(knobs[i]));
@@ -51,21 +49,16 @@ ORVANE_PANEL::~ORVANE_PANEL() {
 }
 
 void ORVANE_PANEL::refresh() {
-    if (unit == nullptr) {
+    if (!connection) {
         return;
     }
     // A failed read leaves the previous value.
     for (const std::uint32_t id : variant.exposed) {
-        AudioUnitGetParameter(unit, id, kAudioUnitScope_Global, 0, &values[id]);
+        connection->readParameter(id, values[id]);
     }
-    UInt32 bypassed = 0;
-    UInt32 size = sizeof bypassed;
-    AudioUnitGetProperty(unit, kAudioUnitProperty_BypassEffect, kAudioUnitScope_Global, 0,
-                         &bypassed, &size);
-    std::array<Float32, 2> meters = meterFallback;
-    if (bypassed == 0) {
-        size = sizeof meters;
-        AudioUnitGetProperty(unit, meterProperty, kAudioUnitScope_Global, 0, meters.data(), &size);
+    std::array<float, 2> meters = meterFallback;
+    if (!connection->bypassed()) {
+        connection->readMeters(meters);
     }
     const float vu = meters[0];
     float target = vu;

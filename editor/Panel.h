@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/Connection.h"
 #include "engine/Controls.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/RunLoop.h"
@@ -9,6 +10,7 @@
 #include <AudioToolbox/AudioComponent.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,13 +18,17 @@ namespace orvane::editor {
 
 struct PanelProbe; // lets the tests read the members
 
-// The editor of one effect unit: polls it 30 times a second while in a window, draws the whole
-// panel each time, and turns its knobs and switch through the public plug-in calls. Knows the
-// unit only by its handle and never owns it. Main thread only, every member.
+// The editor of one effect: polls it 30 times a second while in a window, draws the whole panel
+// each time, and turns its knobs and switch. Knows the effect only through its connection: a
+// unit by its handle, through the public plug-in calls, or the ports of an LV2 host; never owns
+// the effect itself. Main thread only, every member.
 class ORVANE_PANEL final : public ui::View, public ui::ToolTipOwner {
 public:
     // A null unit makes a panel that shows the defaults and ignores the mouse.
     explicit ORVANE_PANEL(AudioComponentInstance unit);
+    // On an effect reached through `connection`; a null one acts as a null unit. The finish
+    // images come from `resources`, in the first panel the process makes.
+    ORVANE_PANEL(std::unique_ptr<Connection> connection, const std::filesystem::path& resources);
     ~ORVANE_PANEL() override;
 
     bool isFlipped() const override { return true; }
@@ -37,9 +43,10 @@ public:
     void mouseDown(const ui::MouseEvent& event) override;
     void mouseDragged(const ui::MouseEvent& event) override;
     void mouseUp(const ui::MouseEvent& event) override;
-    // Tells the host's listeners a change of the parameter begins or ends.
+    // Tells the host a change of the parameter begins or ends.
     void gesture(std::uint32_t id, bool begin);
-    // Clamps (and rounds a switch), sets the value on the unit and keeps it if the unit took it.
+    // Clamps (and rounds a switch), sets the value on the effect and keeps it if the effect took
+    // it.
     void setValue(float value, std::uint32_t id);
     std::string stringForToolTip(ui::View& view, ui::ToolTipTag tag, gfx::Point point,
                                  void* userData) override;
@@ -51,7 +58,7 @@ private:
     void drawKnobs() const;
     void drawNeedle() const;
 
-    AudioComponentInstance unit;
+    std::unique_ptr<Connection> connection;
     std::shared_ptr<ui::Timer> timer;
     std::shared_ptr<gfx::Image> staticPanel;
     ParameterVector values;

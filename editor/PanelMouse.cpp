@@ -7,8 +7,6 @@
 #include "platform/ui/Window.h"
 #include "unit/Parameters.h"
 
-#include <AudioToolbox/AudioToolbox.h>
-
 namespace orvane::editor {
 
 namespace {
@@ -17,14 +15,10 @@ namespace {
 constexpr double dragTravel = 155;
 constexpr double fineDragTravel = 680;
 
-AudioUnitParameter parameterOf(AudioComponentInstance unit, std::uint32_t id) {
-    return {unit, id, kAudioUnitScope_Global, 0};
-}
-
 } // namespace
 
 void ORVANE_PANEL::mouseDown(const ui::MouseEvent& event) {
-    if (unit == nullptr) {
+    if (!connection) {
         return;
     }
     if (window() != nullptr) {
@@ -83,17 +77,14 @@ void ORVANE_PANEL::mouseUp(const ui::MouseEvent&) {
 }
 
 void ORVANE_PANEL::gesture(std::uint32_t id, bool begin) {
-    AudioUnitEvent event{};
-    event.mEventType = begin ? kAudioUnitEvent_BeginParameterChangeGesture
-                             : kAudioUnitEvent_EndParameterChangeGesture;
-    event.mArgument.mParameter = parameterOf(unit, id);
-    AUEventListenerNotify(nullptr, this, &event);
+    if (connection) {
+        connection->gesture(id, begin);
+    }
 }
 
 void ORVANE_PANEL::setValue(float value, std::uint32_t id) {
     value = normalize(id, value);
-    const AudioUnitParameter parameter = parameterOf(unit, id);
-    if (AUParameterSet(nullptr, this, &parameter, value, 0) == noErr) {
+    if (connection && connection->setParameter(id, value)) {
         values[id] = value;
     }
     setNeedsDisplay(true);

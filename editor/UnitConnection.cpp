@@ -1,0 +1,66 @@
+// The panel on a unit inside a component host: it talks to the unit only through the public
+// plug-in calls, exactly as a view in another process would.
+#include "editor/BundleResources.h"
+#include "editor/Connection.h"
+#include "editor/Panel.h"
+#include "variants/Component.h"
+
+#include <AudioToolbox/AudioToolbox.h>
+
+namespace orvane::editor {
+
+namespace {
+
+constexpr AudioUnitPropertyID meterProperty = fourCharCode("VOvc");
+
+class UnitConnection final : public Connection {
+public:
+    // The sender is what the host's listeners hear as the source of changes and gestures.
+    UnitConnection(AudioComponentInstance unit, void* sender) : unit(unit), sender(sender) {}
+
+    void readParameter(std::uint32_t id, float& value) override {
+        AudioUnitGetParameter(unit, id, kAudioUnitScope_Global, 0, &value);
+    }
+
+    bool bypassed() override {
+        UInt32 flag = 0;
+        UInt32 size = sizeof flag;
+        AudioUnitGetProperty(unit, kAudioUnitProperty_BypassEffect, kAudioUnitScope_Global, 0,
+                             &flag, &size);
+        return flag != 0;
+    }
+
+    void readMeters(std::array<float, 2>& meters) override {
+        UInt32 size = sizeof meters;
+        AudioUnitGetProperty(unit, meterProperty, kAudioUnitScope_Global, 0, meters.data(), &size);
+    }
+
+    bool setParameter(std::uint32_t id, float value) override {
+        const AudioUnitParameter parameter = parameterOf(id);
+        return AUParameterSet(nullptr, sender, &parameter, value, 0) == noErr;
+    }
+
+    void gesture(std::uint32_t id, bool begin) override {
+        AudioUnitEvent event{};
+        event.mEventType = begin ? kAudioUnitEvent_BeginParameterChangeGesture
+                                 : kAudioUnitEvent_EndParameterChangeGesture;
+        event.mArgument.mParameter = parameterOf(id);
+        AUEventListenerNotify(nullptr, sender, &event);
+    }
+
+private:
+    AudioUnitParameter parameterOf(std::uint32_t id) const {
+        return {unit, id, kAudioUnitScope_Global, 0};
+    }
+
+    AudioComponentInstance unit;
+    void* sender;
+};
+
+} // namespace
+
+ORVANE_PANEL::ORVANE_PANEL(AudioComponentInstance unit)
+    : ORVANE_PANEL(unit != nullptr ? std::make_unique<UnitConnection>(unit, this) : nullptr,
+                   bundleResources()) {}
+
+} // namespace orvane::editor

@@ -51,19 +51,15 @@ struct GtkEditorWindow::Signals {
         if (e->type != GDK_BUTTON_PRESS || e->button != 1) {
             return TRUE;
         }
-        int interval = 400, distance = 5;
-        g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &interval,
-                     "gtk-double-click-distance", &distance, nullptr);
-        const long long now = g_get_monotonic_time();
-        const bool again = now - w.lastPress <= 1000LL * interval &&
-                           std::fabs(e->x - w.lastX) <= distance &&
-                           std::fabs(e->y - w.lastY) <= distance;
-        w.clicks = again ? w.clicks + 1 : 1;
-        w.lastPress = now;
-        w.lastX = e->x;
-        w.lastY = e->y;
+        if (!w.clicks) {
+            int interval = 400, distance = 5;
+            g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &interval,
+                         "gtk-double-click-distance", &distance, nullptr);
+            w.clicks.emplace(interval / 1000.0, distance);
+        }
+        const int count = w.clicks->press(seconds(), {e->x, e->y});
         w.tracking = true;
-        w.deliverMouseDown({e->x, e->y}, w.clicks, modifiers(e->state));
+        w.deliverMouseDown({e->x, e->y}, count, modifiers(e->state));
         return TRUE;
     }
 

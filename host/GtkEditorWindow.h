@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/ui/ClickCounter.h"
 #include "platform/ui/Window.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 typedef struct _GtkWidget GtkWidget;
@@ -31,10 +33,8 @@ private:
     GtkWidget* area = nullptr;
     unsigned tick = 0;
     bool tracking = false;
-    // For counting clicks: when and where the last press was, and its count.
-    long long lastPress = 0;
-    double lastX = 0, lastY = 0;
-    int clicks = 0;
+    // Made at the first press, from GTK's double-click settings.
+    std::optional<ui::ClickCounter> clicks;
 };
 
 } // namespace orvane::host

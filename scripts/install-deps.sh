@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
-#   --peers  also lilv and the LV2 plug-ins that bench/peers measures Orvane against
+#   --peers  also the LV2 plug-ins that bench/peers measures Orvane against
 set -euo pipefail
 
 # One package a line. Drawing: cairo and pango; the faces behind the panel's fonts: a bold book
 # serif and a geometric sans with a demi weight. The editor window: GTK 3; its end-to-end test
-# runs it on a virtual X display, moves the mouse and dumps the screen.
+# runs it on a virtual X display, moves the mouse and dumps the screen. The LV2 UI: the LV2
+# headers, Xlib; its tests read its Turtle with lilv, and open it in jalv on a dummy JACK server.
 packages=(
     g++
     cmake
@@ -26,9 +27,14 @@ packages=(
     xvfb
     xdotool
     x11-apps
+    lv2-dev
+    libx11-dev
+    liblilv-dev
+    jalv
+    jackd2
 )
 if [ "${1:-}" = "--peers" ]; then
-    packages+=(liblilv-dev lsp-plugins-lv2 calf-plugins x42-plugins)
+    packages+=(lsp-plugins-lv2 calf-plugins x42-plugins)
 fi
 
 missing=()

@@ -1,0 +1,150 @@
+// The LV2 UI of this build's variant: the panel in a window of the host's X11 window, reading and
+// writing the plug-in's control ports. The one symbol the UI's library exports is here.
+#include "editor/Panel.h"
+#include "lv2/Ports.h"
+#include "lv2/ui/PortConnection.h"
+#include "lv2/ui/X11Window.h"
+
+#include <lv2/atom/atom.h>
+#include <lv2/core/lv2.h>
+#include <lv2/options/options.h>
+#include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace orvane::lv2 {
+
+namespace {
+
+// Scales a host may ask for; anything else draws at 1.
+constexpr float smallestScale = 0.5f, largestScale = 4;
+
+struct Features {
+    void* parent = nullptr;
+    const LV2UI_Resize* resize = nullptr;
+    const LV2UI_Touch* touch = nullptr;
+    const LV2_URID_Map* map = nullptr;
+    const LV2_Options_Option* options = nullptr;
+};
+
+Features featuresOf(const LV2_Feature* const* features) {
+    Features found;
+    for (const LV2_Feature* const* f = features; f != nullptr && *f != nullptr; ++f) {
+        const std::string_view uri = (*f)->URI;
+        void* data = (*f)->data;
+        if (uri == LV2_UI__parent) {
+            found.parent = data;
+        } else if (uri == LV2_UI__resize) {
+            found.resize = static_cast<const LV2UI_Resize*>(data);
+        } else if (uri == LV2_UI__touch) {
+            found.touch = static_cast<const LV2UI_Touch*>(data);
+        } else if (uri == LV2_URID__map) {
+            found.map = static_cast<const LV2_URID_Map*>(data);
+        } else if (uri == LV2_OPTIONS__options) {
+            found.options = static_cast<const LV2_Options_Option*>(data);
+        }
+    }
+    return found;
+}
+
+// The host's ui:scaleFactor option, when it gives a usable one; else 1.
+double pixelScale(const Features& f) {
+    if (f.map == nullptr || f.options == nullptr) {
+        return 1;
+    }
+    const LV2_URID key = f.map->map(f.map->handle, LV2_UI__scaleFactor);
+    const LV2_URID floatType = f.map->map(f.map->handle, LV2_ATOM__Float);
+    for (const LV2_Options_Option* o = f.options; o->key != 0 || o->value != nullptr; ++o) {
+        if (o->key != key || o->type != floatType || o->size != sizeof(float) ||
+            o->value == nullptr) {
+            continue;
+        }
+        float scale;
+        std::memcpy(&scale, o->value, sizeof scale);
+        return std::isfinite(scale) && scale >= smallestScale && scale <= largestScale ? scale : 1;
+    }
+    return 1;
+}
+
+// Members go in reverse: the window lets go of the panel before the panel goes.
+struct Ui {
+    std::shared_ptr<editor::ORVANE_PANEL> panel;
+    PortConnection* ports = nullptr; // owned by the panel
+    std::unique_ptr<X11Window> window;
+};
+
+// Host thread that owns the UI, like every call below.
+LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* plugin, const char* bundlePath,
+                         LV2UI_Write_Function write, LV2UI_Controller controller,
+                         LV2UI_Widget* widget, const LV2_Feature* const* features) {
+    const Features f = featuresOf(features);
+    // The port indices are only this variant's plug-ins' own.
+    if (plugin == nullptr || (plugin != pluginUri() && plugin != monoPluginUri()) ||
+        f.parent == nullptr || bundlePath == nullptr || widget == nullptr) {
+        return nullptr;
+    }
+    try {
+        auto ui = std::make_unique<Ui>();
+        auto connection = std::make_unique<PortConnection>(write, controller, f.touch);
+        ui->ports = connection.get();
+        // The finish images sit in the bundle beside the UI's library.
+        ui->panel = std::make_shared<editor::ORVANE_PANEL>(std::move(connection),
+                                                           std::filesystem::path(bundlePath));
+        ui->window =
+            X11Window::open(reinterpret_cast<std::uintptr_t>(f.parent), ui->panel, pixelScale(f));
+        if (!ui->window) {
+            return nullptr;
+        }
+        *widget = reinterpret_cast<LV2UI_Widget>(std::uintptr_t(ui->window->xid()));
+        if (f.resize != nullptr && f.resize->ui_resize != nullptr) {
+            f.resize->ui_resize(f.resize->handle, ui->window->pixelWidth(),
+                                ui->window->pixelHeight());
+        }
+        return ui.release();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void cleanup(LV2UI_Handle handle) {
+    delete static_cast<Ui*>(handle);
+}
+
+void portEvent(LV2UI_Handle handle, std::uint32_t port, std::uint32_t size, std::uint32_t format,
+               const void* buffer) {
+    static_cast<Ui*>(handle)->ports->portEvent(port, size, format, buffer);
+}
+
+// Where the panel's 30 Hz poll, its events and its drawing happen: the host calls it often.
+int idle(LV2UI_Handle handle) {
+    try {
+        static_cast<Ui*>(handle)->window->idle();
+        return 0;
+    } catch (...) {
+        return 1; // the UI cannot go on; the host may close it
+    }
+}
+
+const void* extensionData(const char* uri) {
+    static const LV2UI_Idle_Interface idleInterface{idle};
+    return std::string_view(uri) == LV2_UI__idleInterface ? &idleInterface : nullptr;
+}
+
+} // namespace
+
+} // namespace orvane::lv2
+
+extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(std::uint32_t index) {
+    using namespace orvane::lv2;
+    static const std::string uri = uiUri();
+    static const LV2UI_Descriptor descriptor{uri.c_str(), instantiate, cleanup, portEvent,
+                                             extensionData};
+    return index == 0 ? &descriptor : nullptr;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "editor/Connection.h"
+#include "lv2/Ports.h"
+
+#include <lv2/ui/ui.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace orvane::lv2 {
+
+// The panel's connection inside an LV2 host. Reads are the last values the host sent to the
+// control ports; a port the host has said nothing of reads as a failed read. Changes go out
+// through the host's write function, and gestures through its touch feature when it offers one.
+// The UI thread only.
+class PortConnection final : public editor::Connection {
+public:
+    // `touch` may be null.
+    PortConnection(LV2UI_Write_Function write, LV2UI_Controller controller,
+                   const LV2UI_Touch* touch);
+
+    // A value the host sent. Only single floats on the control ports count; a value that is not
+    // finite is no reading, and a parameter's value is held to its range.
+    void portEvent(std::uint32_t port, std::uint32_t size, std::uint32_t format,
+                   const void* buffer);
+
+    void readParameter(std::uint32_t id, float& value) override;
+    bool bypassed() override;
+    void readMeters(std::array<float, 2>& meters) override;
+    bool setParameter(std::uint32_t id, float value) override;
+    void gesture(std::uint32_t id, bool begin) override;
+
+private:
+    LV2UI_Write_Function write_;
+    LV2UI_Controller controller_;
+    const LV2UI_Touch* touch_;
+    // By port index: every control port comes before the events and audio ports.
+    std::array<std::optional<float>, enabledPort + 1> ports_;
+};
+
+} // namespace orvane::lv2

@@ -1,0 +1,151 @@
+#include "lv2/ui/X11Window.h"
+
+#include "platform/gfx/Context.h"
+#include "platform/ui/RunLoop.h"
+#include "platform/ui/View.h"
+
+#include <X11/Xlib.h>
+#include <cairo-xlib.h>
+#include <cairo.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+
+namespace orvane::lv2 {
+
+namespace {
+
+// X publishes no common double-click setting; these are the limits its toolkits use by default.
+constexpr double doubleClickSeconds = 0.4;
+constexpr double doubleClickPoints = 5;
+
+double seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::uint32_t modifiers(unsigned state) {
+    return ((state & ShiftMask) != 0 ? ui::modifierShift : 0) |
+           ((state & ControlMask) != 0 ? ui::modifierControl : 0) |
+           ((state & Mod1Mask) != 0 ? ui::modifierOption : 0);
+}
+
+} // namespace
+
+std::unique_ptr<X11Window> X11Window::open(unsigned long parent, std::shared_ptr<ui::View> view,
+                                           double pixelScale) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return nullptr;
+    }
+    return std::unique_ptr<X11Window>(new X11Window(display, parent, std::move(view), pixelScale));
+}
+
+X11Window::X11Window(Display* display, unsigned long parent, std::shared_ptr<ui::View> view,
+                     double pixelScale)
+    : display_(display), scale_(pixelScale),
+      width_(int(std::ceil(view->frame().width * pixelScale))),
+      height_(int(std::ceil(view->frame().height * pixelScale))),
+      clicks_(doubleClickSeconds, doubleClickPoints) {
+    XSetWindowAttributes attributes{};
+    // No background: the server leaves what is there until the picture is copied in.
+    attributes.background_pixmap = None;
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    window_ = XCreateWindow(display_, parent, 0, 0, unsigned(width_), unsigned(height_), 0,
+                            CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWEventMask,
+                            &attributes);
+    XWindowAttributes created{};
+    XGetWindowAttributes(display_, window_, &created);
+    screen_ = cairo_xlib_surface_create(display_, window_, created.visual, width_, height_);
+    picture_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    XMapWindow(display_, window_);
+    XFlush(display_);
+    // The run loop's clock follows the monotonic clock from here on, before the view's timers
+    // are made.
+    ui::RunLoop::main().runUntil(seconds(), ui::RunLoopMode::defaultMode);
+    setContentView(std::move(view));
+}
+
+X11Window::~X11Window() {
+    setContentView(nullptr);
+    cairo_surface_destroy(picture_);
+    cairo_surface_destroy(screen_);
+    XDestroyWindow(display_, window_);
+    XCloseDisplay(display_);
+}
+
+void X11Window::idle() {
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        handle(event);
+    }
+    ui::RunLoop::main().runUntil(seconds(), tracking_ ? ui::RunLoopMode::eventTracking
+                                                      : ui::RunLoopMode::defaultMode);
+    if (dirty_) {
+        paint();
+    }
+}
+
+void X11Window::handle(const XEvent& event) {
+    switch (event.type) {
+    case Expose:
+        dirty_ = true;
+        break;
+    case ButtonPress: {
+        const XButtonEvent& e = event.xbutton;
+        if (e.button != Button1) {
+            return;
+        }
+        const gfx::Point at{e.x / scale_, e.y / scale_};
+        // The server's time of the press, in milliseconds, not when the UI got round to it.
+        const int count = clicks_.press(double(e.time) / 1000, at);
+        tracking_ = true;
+        deliverMouseDown(at, count, modifiers(e.state));
+        break;
+    }
+    case MotionNotify: {
+        const XMotionEvent& e = event.xmotion;
+        if (tracking_) {
+            deliverMouseDragged({e.x / scale_, e.y / scale_}, modifiers(e.state));
+        }
+        break;
+    }
+    case ButtonRelease: {
+        const XButtonEvent& e = event.xbutton;
+        if (e.button == Button1 && tracking_) {
+            tracking_ = false;
+            deliverMouseUp({e.x / scale_, e.y / scale_}, modifiers(e.state));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void X11Window::paint() {
+    dirty_ = false;
+    cairo_t* cr = cairo_create(picture_);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    {
+        gfx::Context context(cr, scale_);
+        gfx::CurrentContext current(context);
+        drawContent();
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(picture_);
+
+    cr = cairo_create(screen_);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, picture_, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(screen_);
+    XFlush(display_);
+}
+
+} // namespace orvane::lv2

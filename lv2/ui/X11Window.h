@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/ui/ClickCounter.h"
+#include "platform/ui/Window.h"
+
+#include <memory>
+
+typedef struct _XDisplay Display;
+typedef union _XEvent XEvent;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace orvane::lv2 {
+
+// A window of the host's X11 window that shows one view: drawn at a pixel scale, fed the left
+// button's presses, drags and releases with click counts and modifiers, and driving the main run
+// loop's timers each time the host lets the UI idle. It talks to the X server over its own
+// connection, so the host's toolkit never sees its events. The UI thread only.
+class X11Window final : public ui::Window {
+public:
+    // Null when the display cannot be opened. `parent` is the host's window.
+    static std::unique_ptr<X11Window> open(unsigned long parent, std::shared_ptr<ui::View> view,
+                                           double pixelScale);
+    ~X11Window() override;
+
+    unsigned long xid() const { return window_; }
+    int pixelWidth() const { return width_; }
+    int pixelHeight() const { return height_; }
+
+    // Handles the events that came in, fires the timers that are due and draws the view again
+    // if it asked to be.
+    void idle();
+
+    void viewNeedsDisplay(ui::View&) override { dirty_ = true; }
+
+private:
+    X11Window(Display* display, unsigned long parent, std::shared_ptr<ui::View> view,
+              double pixelScale);
+    void handle(const XEvent& event);
+    void paint();
+
+    Display* display_;
+    unsigned long window_ = 0;
+    double scale_;
+    int width_, height_;
+    // The view is drawn here first, as an offscreen window draws it, and then copied in one go.
+    cairo_surface_t* picture_ = nullptr;
+    cairo_surface_t* screen_ = nullptr;
+    bool dirty_ = true;
+    bool tracking_ = false;
+    ui::ClickCounter clicks_;
+};
+
+} // namespace orvane::lv2

@@ -1,0 +1,265 @@
+#pragma once
+
+#include "VirtualDisplay.h"
+#include "lv2/Ports.h"
+#include "platform/gfx/Bitmap.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <lv2/atom/atom.h>
+#include <lv2/options/options.h>
+#include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orvane::test {
+
+// This build's UI descriptor, found by its URI in the library its bundle holds.
+inline const LV2UI_Descriptor* uiDescriptor() {
+    static void* library = dlopen(ORVANE_LV2_UI_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        return nullptr;
+    }
+    const auto entry =
+        reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(library, "lv2ui_descriptor"));
+    for (std::uint32_t i = 0; entry != nullptr && entry(i) != nullptr; ++i) {
+        if (entry(i)->URI == lv2::uiUri()) {
+            return entry(i);
+        }
+    }
+    return nullptr;
+}
+
+// What the host hears from the UI, one word per call, by port index: "B3" touches port 3, "E3"
+// lets it go, "3=0.5" writes 0.5 to it.
+using HostLog = std::vector<std::string>;
+
+// What the host offers the UI.
+struct UiHost {
+    double scale = 0; // 0: no scale option
+    bool touch = true;
+    std::string plugin = lv2::pluginUri();
+    bool parent = true;
+};
+
+// The UI loaded from its bundle as a host loads it, in a window of a host's window on a virtual
+// display of its own, with a host that records what it is told.
+class UiRig {
+public:
+    explicit UiRig(UiHost host = {}) {
+        display_ = XOpenDisplay(nullptr);
+        if (display_ == nullptr) {
+            ADD_FAILURE() << "no display";
+            return;
+        }
+        parent_ =
+            XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 2400, 800, 0, 0, 0);
+        XMapWindow(display_, parent_);
+        XSync(display_, False);
+
+        std::vector<LV2_Feature> features;
+        if (host.parent) {
+            features.push_back({LV2_UI__parent, reinterpret_cast<void*>(parent_)});
+        }
+        if (host.touch) {
+            features.push_back({LV2_UI__touch, &touch_});
+        }
+        features.push_back({LV2_UI__resize, &resize_});
+        if (host.scale > 0) {
+            scale_ = float(host.scale);
+            options_ = {{LV2_OPTIONS_INSTANCE, 0, urid(LV2_UI__scaleFactor), sizeof scale_,
+                         urid(LV2_ATOM__Float), &scale_},
+                        {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+            features.push_back({LV2_URID__map, &map_});
+            features.push_back({LV2_OPTIONS__options, options_.data()});
+        }
+        std::vector<const LV2_Feature*> list;
+        for (const LV2_Feature& f : features) {
+            list.push_back(&f);
+        }
+        list.push_back(nullptr);
+
+        descriptor_ = uiDescriptor();
+        if (descriptor_ == nullptr) {
+            ADD_FAILURE() << "no descriptor in " << ORVANE_LV2_UI_LIBRARY;
+            return;
+        }
+        LV2UI_Widget widget = nullptr;
+        handle_ = descriptor_->instantiate(descriptor_, host.plugin.c_str(), ORVANE_LV2_BUNDLE "/",
+                                           &UiRig::write, this, &widget, list.data());
+        widget_ = reinterpret_cast<std::uintptr_t>(widget);
+        if (handle_ != nullptr) {
+            const auto* idle = static_cast<const LV2UI_Idle_Interface*>(
+                descriptor_->extension_data(LV2_UI__idleInterface));
+            idle_ = idle != nullptr ? idle->idle : nullptr;
+        }
+    }
+
+    ~UiRig() {
+        if (handle_ != nullptr) {
+            descriptor_->cleanup(handle_);
+        }
+        if (display_ != nullptr) {
+            XDestroyWindow(display_, parent_);
+            XCloseDisplay(display_);
+        }
+    }
+    UiRig(const UiRig&) = delete;
+    UiRig& operator=(const UiRig&) = delete;
+
+    LV2UI_Handle handle() const { return handle_; }
+    Window widget() const { return widget_; }
+
+    void send(std::uint32_t port, float value) {
+        descriptor_->port_event(handle_, port, sizeof value, 0, &value);
+    }
+
+    // Lets the host idle the UI once.
+    void idle() {
+        ASSERT_NE(idle_, nullptr);
+        EXPECT_EQ(idle_(handle_), 0);
+    }
+
+    // Idles the UI over about `polls` of the panel's 30 Hz polls.
+    void run(int polls) {
+        for (int i = 0; i < polls; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(35));
+            idle();
+        }
+    }
+
+    // The pointer's left button over the UI's window, at window pixels. `time` is the server
+    // time of a press in milliseconds; `state` the modifier and button mask before the event.
+    void press(int x, int y, unsigned long time, unsigned state = 0) {
+        button(ButtonPress, x, y, time, state);
+    }
+    void release(int x, int y, unsigned state = 0) {
+        button(ButtonRelease, x, y, 0, state | Button1Mask);
+    }
+    void move(int x, int y, unsigned state = 0) {
+        XEvent e{};
+        e.xmotion.type = MotionNotify;
+        e.xmotion.display = display_;
+        e.xmotion.window = widget_;
+        e.xmotion.root = DefaultRootWindow(display_);
+        e.xmotion.x = e.xmotion.x_root = x;
+        e.xmotion.y = e.xmotion.y_root = y;
+        e.xmotion.state = state | Button1Mask;
+        e.xmotion.same_screen = True;
+        deliver(e, PointerMotionMask);
+    }
+
+    // The window's pixels as the X server has them.
+    struct Screen {
+        int width = 0, height = 0;
+        std::vector<gfx::Bitmap::Rgba> pixels;
+        gfx::Bitmap::Rgba at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
+    };
+    Screen grab() {
+        XWindowAttributes a{};
+        XGetWindowAttributes(display_, widget_, &a);
+        Screen s;
+        XImage* image = XGetImage(display_, widget_, 0, 0, unsigned(a.width), unsigned(a.height),
+                                  AllPlanes, ZPixmap);
+        if (image == nullptr) {
+            ADD_FAILURE() << "no image of the window";
+            return s;
+        }
+        s.width = a.width;
+        s.height = a.height;
+        for (int y = 0; y < a.height; ++y) {
+            for (int x = 0; x < a.width; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                s.pixels.push_back({std::uint8_t((p & image->red_mask) >> 16),
+                                    std::uint8_t((p & image->green_mask) >> 8),
+                                    std::uint8_t(p & image->blue_mask), 255});
+            }
+        }
+        XDestroyImage(image);
+        return s;
+    }
+
+    HostLog log;
+    // The values written, by port, in order.
+    std::vector<std::pair<std::uint32_t, float>> writes;
+    std::vector<std::pair<int, int>> resizes;
+
+private:
+    static void write(LV2UI_Controller controller, std::uint32_t port, std::uint32_t size,
+                      std::uint32_t protocol, const void* buffer) {
+        auto& rig = *static_cast<UiRig*>(const_cast<void*>(controller));
+        if (protocol != 0 || size != sizeof(float)) {
+            rig.log.push_back("odd write to " + std::to_string(port));
+            return;
+        }
+        const float value = *static_cast<const float*>(buffer);
+        char text[48];
+        std::snprintf(text, sizeof text, "%u=%g", port, double(value));
+        rig.log.push_back(text);
+        rig.writes.emplace_back(port, value);
+    }
+    static void touch(LV2UI_Feature_Handle self, std::uint32_t port, bool grabbed) {
+        static_cast<UiRig*>(self)->log.push_back((grabbed ? "B" : "E") + std::to_string(port));
+    }
+    static int resize(LV2UI_Feature_Handle self, int width, int height) {
+        static_cast<UiRig*>(self)->resizes.emplace_back(width, height);
+        return 0;
+    }
+    static LV2_URID map(LV2_URID_Map_Handle self, const char* uri) {
+        return static_cast<UiRig*>(self)->urid(uri);
+    }
+    LV2_URID urid(const std::string& uri) {
+        for (std::size_t i = 0; i < uris_.size(); ++i) {
+            if (uris_[i] == uri) {
+                return LV2_URID(i + 1);
+            }
+        }
+        uris_.push_back(uri);
+        return LV2_URID(uris_.size());
+    }
+
+    void button(int type, int x, int y, unsigned long time, unsigned state) {
+        XEvent e{};
+        e.xbutton.type = type;
+        e.xbutton.display = display_;
+        e.xbutton.window = widget_;
+        e.xbutton.root = DefaultRootWindow(display_);
+        e.xbutton.time = time;
+        e.xbutton.x = e.xbutton.x_root = x;
+        e.xbutton.y = e.xbutton.y_root = y;
+        e.xbutton.state = state;
+        e.xbutton.button = Button1;
+        e.xbutton.same_screen = True;
+        deliver(e, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask);
+    }
+
+    // Through the server to the UI's own connection, which the UI reads when it idles.
+    void deliver(XEvent& e, long mask) {
+        XSendEvent(display_, widget_, False, mask, &e);
+        XSync(display_, False);
+        idle();
+    }
+
+    Display* display_ = nullptr;
+    Window parent_ = 0;
+    Window widget_ = 0;
+    const LV2UI_Descriptor* descriptor_ = nullptr;
+    LV2UI_Handle handle_ = nullptr;
+    int (*idle_)(LV2UI_Handle) = nullptr;
+    LV2UI_Touch touch_{this, &UiRig::touch};
+    LV2UI_Resize resize_{this, &UiRig::resize};
+    LV2_URID_Map map_{this, &UiRig::map};
+    std::vector<std::string> uris_;
+    float scale_ = 1;
+    std::vector<LV2_Options_Option> options_;
+};
+
+} // namespace orvane::test

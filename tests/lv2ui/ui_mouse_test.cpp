@@ -1,0 +1,180 @@
+// The pointer on the UI's window, through the X server: drags write the drag law's values to the
+// parameter's port between the host's touch notifications; clicks reset knobs and flip the
+// switch.
+#include "UiRig.h"
+#include "editor/KnobTravel.h"
+#include "editor/Layout.h"
+#include "unit/Parameters.h"
+
+#include <cmath>
+#include <optional>
+
+namespace orvane::test {
+namespace {
+
+std::optional<std::size_t> knobIndex(std::uint32_t id) {
+    for (std::size_t i = 0; i < knobs.size(); ++i) {
+        if (knobs[i] == id) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string port(std::uint32_t id) {
+    return std::to_string(lv2::controlPortOf(id));
+}
+
+// Every exposed parameter at a fraction of its knob's travel, Low Cut off, and polled.
+void start(UiRig& rig, float fraction) {
+    for (const std::uint32_t id : variant.exposed) {
+        rig.send(std::uint32_t(lv2::controlPortOf(id)),
+                 definitions[id].isSwitch ? 0 : knobValue(id, fraction));
+    }
+    rig.run(2);
+    rig.log.clear();
+    rig.writes.clear();
+}
+
+class UiMouse : public ::testing::Test {
+protected:
+    VirtualDisplay display;
+};
+
+TEST_F(UiMouse, DragWritesTheLawsValueToThePortBetweenTouches) {
+    struct Case {
+        const char* what;
+        std::uint32_t id;
+        float from; // knob travel at the press
+        int up;     // points; negative is down
+        unsigned state;
+        double scale;
+        float expected;
+    };
+    using namespace parameter;
+    const Case cases[] = {
+        {"Drive up a fifth of 155", drive, 0, 31, 0, 0, 20},
+        {"Drive far past its end", drive, 0, 200, 0, 0, 100},
+        {"Drive below its start", drive, 0, -20, 0, 0, 0},
+        {"Drive with Shift, finer", drive, 0, 68, ShiftMask, 0, 10},
+        {"Drive at twice the scale", drive, 0, 31, 0, 2, 20},
+        {"Output up from 0 dB", output, 0.5f, 31, 0, 0, 4.8f},
+        {"Output down from 0 dB", output, 0.5f, -31, 0, 0, -7.2f},
+        {"Mid Frequency down from 1 kHz", midFrequency, 0.5f, -31, 0, 0, 525.306f},
+    };
+    for (const Case& c : cases) {
+        const auto i = knobIndex(c.id);
+        if (!i) {
+            continue;
+        }
+        SCOPED_TRACE(c.what);
+        UiRig rig({.scale = c.scale});
+        ASSERT_NE(rig.handle(), nullptr);
+        start(rig, c.from);
+        const double s = c.scale > 0 ? c.scale : 1;
+        const int x = int(std::lround(knobCentre(*i).x * s)), y = int(std::lround(166 * s));
+        const int dy = int(std::lround(c.up * s));
+        rig.press(x, y, 1000, 0);
+        rig.move(x + 7, y - dy / 2, c.state);
+        rig.move(x + 9, y - dy, c.state);
+        rig.release(x + 9, y - dy, c.state);
+        ASSERT_EQ(rig.log.size(), 4u) << ::testing::PrintToString(rig.log);
+        EXPECT_EQ(rig.log.front(), "B" + port(c.id));
+        EXPECT_EQ(rig.log.back(), "E" + port(c.id));
+        ASSERT_EQ(rig.writes.size(), 2u);
+        EXPECT_EQ(rig.writes.back().first, std::uint32_t(lv2::controlPortOf(c.id)));
+        EXPECT_NEAR(rig.writes.back().second, c.expected, std::fabs(c.expected) * 1e-4 + 1e-4);
+    }
+}
+
+TEST_F(UiMouse, ClicksResetKnobsAndFlipTheSwitch) {
+    struct Click {
+        gfx::Point at;
+        unsigned long time; // ms, the server's
+        unsigned state;
+    };
+    struct Case {
+        const char* what;
+        std::optional<std::uint32_t> knob; // the clicks land on its centre; none: on `at`
+        std::vector<Click> clicks;
+        HostLog heard;
+    };
+    using namespace parameter;
+    const std::string d = port(drive), o = port(output), l = port(lowCut);
+    const Case cases[] = {
+        {"double-click on Drive: a drag that goes nowhere, then the default",
+         drive,
+         {{{}, 1000, 0}, {{}, 1200, 0}},
+         {"B" + d, "E" + d, "B" + d, d + "=0", "E" + d}},
+        {"two clicks on Drive a second apart: no reset",
+         drive,
+         {{{}, 1000, 0}, {{}, 2000, 0}},
+         {"B" + d, "E" + d, "B" + d, "E" + d}},
+        {"Alt-click on Output: 0 dB", output, {{{}, 1000, Mod1Mask}}, {"B" + o, o + "=0", "E" + o}},
+        {"click on LOW CUT, twice quickly: on, then off",
+         std::nullopt,
+         {{{69, 168}, 1000, 0}, {{69, 168}, 1100, 0}},
+         {"B" + l, l + "=1", "E" + l, "B" + l, l + "=0", "E" + l}},
+        {"click between two knobs",
+         std::nullopt,
+         {{{(knobCentre(0).x + knobCentre(1).x) / 2, 166}, 1000, 0}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        std::optional<std::size_t> i;
+        if (c.knob) {
+            i = knobIndex(*c.knob);
+            if (!i) {
+                continue;
+            }
+        }
+        SCOPED_TRACE(c.what);
+        UiRig rig;
+        ASSERT_NE(rig.handle(), nullptr);
+        start(rig, 0.8f);
+        for (const Click& k : c.clicks) {
+            const gfx::Point at = i ? gfx::Point{knobCentre(*i).x, 166} : k.at;
+            const int x = int(std::lround(at.x)), y = int(std::lround(at.y));
+            rig.press(x, y, k.time, k.state);
+            rig.release(x, y, k.state);
+        }
+        EXPECT_EQ(rig.log, c.heard);
+    }
+}
+
+TEST_F(UiMouse, WithoutTouchTheValuesStillGoOut) {
+    UiRig rig({.touch = false});
+    ASSERT_NE(rig.handle(), nullptr);
+    start(rig, 0);
+    const int x = int(std::lround(knobCentre(0).x));
+    rig.press(x, 166, 1000);
+    rig.move(x, 166 - 31);
+    rig.release(x, 166 - 31);
+    ASSERT_EQ(rig.writes.size(), 1u);
+    EXPECT_EQ(rig.writes[0].first, std::uint32_t(lv2::controlPortOf(knobs[0])));
+    EXPECT_NEAR(rig.writes[0].second, knobValue(knobs[0], 0.2f), 1e-3);
+    EXPECT_EQ(rig.log.size(), 1u);
+}
+
+// The host need not send the UI's own writes back: the knob stays where the mouse left it.
+TEST_F(UiMouse, AKnobKeepsItsValueWhenTheHostSendsNothingBack) {
+    UiRig rig;
+    ASSERT_NE(rig.handle(), nullptr);
+    start(rig, 0);
+    const int x = int(std::lround(knobCentre(0).x));
+    rig.press(x, 166, 1000);
+    rig.move(x, 166 - 31);
+    rig.release(x, 166 - 31);
+    rig.run(3);
+    // A second drag starts from where the first left the knob, not from the port's old value.
+    rig.log.clear();
+    rig.writes.clear();
+    rig.press(x, 166, 5000);
+    rig.move(x, 166 - 31);
+    rig.release(x, 166 - 31);
+    ASSERT_EQ(rig.writes.size(), 1u);
+    EXPECT_NEAR(rig.writes[0].second, knobValue(knobs[0], 0.4f), 1e-3);
+}
+
+} // namespace
+} // namespace orvane::test

@@ -1,0 +1,185 @@
+// What the UI's window shows for the values the host sends to its ports: the same picture the
+// panel draws offscreen for those values, with a bypassed plug-in's meters at rest.
+#include "UiRig.h"
+#include "editor/KnobTravel.h"
+#include "editor/Panel.h"
+#include "platform/ui/OffscreenWindow.h"
+#include "support/Pixels.h"
+#include "unit/Parameters.h"
+
+#include <cmath>
+
+namespace orvane::test {
+namespace {
+
+using Meters = std::array<float, 2>;
+
+// A connection whose effect holds fixed values and meter readings.
+class Held final : public editor::Connection {
+public:
+    Held(const ParameterVector& values, Meters meters) : values_(values), meters_(meters) {}
+    void readParameter(std::uint32_t id, float& value) override { value = values_[id]; }
+    bool bypassed() override { return false; }
+    void readMeters(Meters& meters) override { meters = meters_; }
+    bool setParameter(std::uint32_t, float) override { return false; }
+    void gesture(std::uint32_t, bool) override {}
+
+private:
+    ParameterVector values_;
+    Meters meters_;
+};
+
+// The panel for those values drawn offscreen, its needle settled. Made before any UI, since both
+// share the main run loop, which this leaves alone.
+std::unique_ptr<gfx::Bitmap> panelPicture(const ParameterVector& values, Meters meters,
+                                          double scale) {
+    auto panel = std::make_shared<editor::ORVANE_PANEL>(std::make_unique<Held>(values, meters),
+                                                        ORVANE_FINISH_DIR);
+    for (int poll = 0; poll < 60; ++poll) {
+        panel->refresh();
+    }
+    ui::OffscreenWindow window(panel);
+    return window.render(scale);
+}
+
+// Pixels of the panel's face that differ by more than `tolerance` in a component. Its rounded
+// corners are left out: there the window shows whatever lies under the panel.
+int differing(const UiRig::Screen& screen, const gfx::Bitmap& picture, int tolerance = 2) {
+    int count = 0;
+    for (int y = 0; y < picture.pixelHeight(); ++y) {
+        for (int x = 0; x < picture.pixelWidth(); ++x) {
+            const gfx::Bitmap::Rgba expected = picture.pixel(x, y);
+            count += expected.alpha == 255 && !gfx::near(screen.at(x, y), expected, tolerance);
+        }
+    }
+    return count;
+}
+
+int differing(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+    int count = 0;
+    for (int y = 0; y < a.pixelHeight(); ++y) {
+        for (int x = 0; x < a.pixelWidth(); ++x) {
+            count += !gfx::near(a.pixel(x, y), b.pixel(x, y));
+        }
+    }
+    return count;
+}
+
+// Each exposed parameter at a fraction of its knob's travel; a switch on from a half.
+ParameterVector at(float fraction) {
+    ParameterVector values = defaultValues;
+    for (const std::uint32_t id : variant.exposed) {
+        values[id] =
+            definitions[id].isSwitch ? (fraction >= 0.5f ? 1 : 0) : knobValue(id, fraction);
+    }
+    return values;
+}
+
+struct Send {
+    std::uint32_t port;
+    float value;
+};
+
+// The parameters' values on their ports, in port order.
+std::vector<Send> onPorts(const ParameterVector& values) {
+    std::vector<Send> sends;
+    for (std::uint32_t id = 0; id < parameterCount; ++id) {
+        if (lv2::controlPortOf(id) >= 0) {
+            sends.push_back({std::uint32_t(lv2::controlPortOf(id)), values[id]});
+        }
+    }
+    return sends;
+}
+
+class UiPicture : public ::testing::Test {
+protected:
+    VirtualDisplay display;
+};
+
+TEST_F(UiPicture, ShowsWhatThePortsHold) {
+    struct Case {
+        const char* what;
+        std::vector<Send> sends; // in order
+        ParameterVector shown;
+        Meters meters; // what the needle and lamp show
+    };
+    using namespace parameter;
+    std::vector<Case> cases{
+        {"nothing sent yet: the defaults, meters at rest", {}, defaultValues, {-40, 0}},
+        {"knobs at 80 %, low cut on, meters live", onPorts(at(0.8f)), at(0.8f), {0, 3.5f}},
+        {"bypassed: meters at rest whatever is published", onPorts(at(0.2f)), at(0.2f), {-40, 0}},
+    };
+    cases[1].sends.push_back({lv2::vuPort, 0});
+    cases[1].sends.push_back({lv2::gainReductionPort, 3.5f});
+    cases[1].sends.push_back({lv2::enabledPort, 1});
+    cases[2].sends.push_back({lv2::vuPort, 3});
+    cases[2].sends.push_back({lv2::gainReductionPort, 10});
+    cases[2].sends.push_back({lv2::enabledPort, 0});
+
+    // Out of range is held to the range; not a number is no reading at all.
+    Case odd{"out of range and not a number", {}, at(0.5f), {-10, 7}};
+    odd.sends = onPorts(at(0.5f));
+    odd.sends.push_back({std::uint32_t(lv2::controlPortOf(knobs[0])), 1e6f});
+    odd.shown[knobs[0]] = definitions[knobs[0]].maximum;
+    odd.sends.push_back({std::uint32_t(lv2::controlPortOf(knobs[1])), NAN});
+    odd.sends.push_back({lv2::vuPort, -10});
+    odd.sends.push_back({lv2::vuPort, INFINITY});
+    odd.sends.push_back({lv2::gainReductionPort, 7});
+    odd.sends.push_back({lv2::enabledPort, NAN});
+    cases.push_back(odd);
+
+    const auto resting = panelPicture(defaultValues, {-40, 0}, 1);
+    std::vector<std::unique_ptr<gfx::Bitmap>> expected;
+    for (const Case& c : cases) {
+        expected.push_back(panelPicture(c.shown, c.meters, 1));
+    }
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.what);
+        if (k > 0) {
+            // Otherwise matching would prove nothing.
+            ASSERT_GT(differing(*expected[k], *resting), 500);
+        }
+        UiRig rig;
+        ASSERT_NE(rig.handle(), nullptr);
+        for (const Send& s : c.sends) {
+            rig.send(s.port, s.value);
+        }
+        rig.run(45); // the needle closes 43 % a poll
+        const UiRig::Screen screen = rig.grab();
+        ASSERT_EQ(screen.width, 1100);
+        ASSERT_EQ(screen.height, 306);
+        EXPECT_EQ(differing(screen, *expected[k]), 0);
+    }
+}
+
+TEST_F(UiPicture, DrawsAtTheHostsScaleAndSaysItsSize) {
+    struct Case {
+        double scale; // 0: no option
+        int width, height;
+    };
+    const Case cases[] = {{0, 1100, 306}, {2, 2200, 612}, {1.5, 1650, 459}, {40, 1100, 306}};
+    std::vector<std::unique_ptr<gfx::Bitmap>> expected;
+    for (const Case& c : cases) {
+        const double drawn = c.width / 1100.0;
+        expected.push_back(panelPicture(at(0.8f), {-40, 0}, drawn));
+    }
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE("scale " + std::to_string(c.scale));
+        UiRig rig({.scale = c.scale});
+        ASSERT_NE(rig.handle(), nullptr);
+        EXPECT_EQ(rig.resizes, (std::vector<std::pair<int, int>>{{c.width, c.height}}));
+        for (const Send& s : onPorts(at(0.8f))) {
+            rig.send(s.port, s.value);
+        }
+        rig.run(3);
+        const UiRig::Screen screen = rig.grab();
+        ASSERT_EQ(screen.width, c.width);
+        ASSERT_EQ(screen.height, c.height);
+        EXPECT_EQ(differing(screen, *expected[k]), 0);
+    }
+}
+
+} // namespace
+} // namespace orvane::test

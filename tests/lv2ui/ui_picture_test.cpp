@@ -1,59 +1,12 @@
 // What the UI's window shows for the values the host sends to its ports: the same picture the
 // panel draws offscreen for those values, with a bypassed plug-in's meters at rest.
-#include "UiRig.h"
+#include "PanelPictures.h"
 #include "editor/KnobTravel.h"
-#include "editor/Panel.h"
-#include "platform/ui/OffscreenWindow.h"
-#include "support/Pixels.h"
-#include "unit/Parameters.h"
 
 #include <cmath>
 
 namespace orvane::test {
 namespace {
-
-using Meters = std::array<float, 2>;
-
-// A connection whose effect holds fixed values and meter readings.
-class Held final : public editor::Connection {
-public:
-    Held(const ParameterVector& values, Meters meters) : values_(values), meters_(meters) {}
-    void readParameter(std::uint32_t id, float& value) override { value = values_[id]; }
-    bool bypassed() override { return false; }
-    void readMeters(Meters& meters) override { meters = meters_; }
-    bool setParameter(std::uint32_t, float) override { return false; }
-    void gesture(std::uint32_t, bool) override {}
-
-private:
-    ParameterVector values_;
-    Meters meters_;
-};
-
-// The panel for those values drawn offscreen, its needle settled. Made before any UI, since both
-// share the main run loop, which this leaves alone.
-std::unique_ptr<gfx::Bitmap> panelPicture(const ParameterVector& values, Meters meters,
-                                          double scale) {
-    auto panel = std::make_shared<editor::ORVANE_PANEL>(std::make_unique<Held>(values, meters),
-                                                        ORVANE_FINISH_DIR);
-    for (int poll = 0; poll < 60; ++poll) {
-        panel->refresh();
-    }
-    ui::OffscreenWindow window(panel);
-    return window.render(scale);
-}
-
-// Pixels of the panel's face that differ by more than `tolerance` in a component. Its rounded
-// corners are left out: there the window shows whatever lies under the panel.
-int differing(const UiRig::Screen& screen, const gfx::Bitmap& picture, int tolerance = 2) {
-    int count = 0;
-    for (int y = 0; y < picture.pixelHeight(); ++y) {
-        for (int x = 0; x < picture.pixelWidth(); ++x) {
-            const gfx::Bitmap::Rgba expected = picture.pixel(x, y);
-            count += expected.alpha == 255 && !gfx::near(screen.at(x, y), expected, tolerance);
-        }
-    }
-    return count;
-}
 
 int differing(const gfx::Bitmap& a, const gfx::Bitmap& b) {
     int count = 0;

@@ -25,6 +25,12 @@ double seconds() {
         .count();
 }
 
+// Hosts may destroy their window, and ours with it, before they let the UI go. The errors that
+// brings are expected then; the process-wide handler must not end the host over them.
+int ignoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
 std::uint32_t modifiers(unsigned state) {
     return ((state & ShiftMask) != 0 ? ui::modifierShift : 0) |
            ((state & ControlMask) != 0 ? ui::modifierControl : 0) |
@@ -51,7 +57,8 @@ X11Window::X11Window(Display* display, unsigned long parent, std::shared_ptr<ui:
     XSetWindowAttributes attributes{};
     // No background: the server leaves what is there until the picture is copied in.
     attributes.background_pixmap = None;
-    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            StructureNotifyMask;
     window_ = XCreateWindow(display_, parent, 0, 0, unsigned(width_), unsigned(height_), 0,
                             CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWEventMask,
                             &attributes);
@@ -71,7 +78,12 @@ X11Window::~X11Window() {
     setContentView(nullptr);
     cairo_surface_destroy(picture_);
     cairo_surface_destroy(screen_);
-    XDestroyWindow(display_, window_);
+    const XErrorHandler previous = XSetErrorHandler(ignoreErrors);
+    if (!destroyed_) {
+        XDestroyWindow(display_, window_);
+    }
+    XSync(display_, False);
+    XSetErrorHandler(previous);
     XCloseDisplay(display_);
 }
 
@@ -83,7 +95,7 @@ void X11Window::idle() {
     }
     ui::RunLoop::main().runUntil(seconds(), tracking_ ? ui::RunLoopMode::eventTracking
                                                       : ui::RunLoopMode::defaultMode);
-    if (dirty_) {
+    if (dirty_ && !destroyed_) {
         paint();
     }
 }
@@ -92,6 +104,9 @@ void X11Window::handle(const XEvent& event) {
     switch (event.type) {
     case Expose:
         dirty_ = true;
+        break;
+    case DestroyNotify:
+        destroyed_ = destroyed_ || event.xdestroywindow.window == window_;
         break;
     case ButtonPress: {
         const XButtonEvent& e = event.xbutton;
@@ -145,7 +160,8 @@ void X11Window::paint() {
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(screen_);
-    XFlush(display_);
+    // The frame is whole on the screen before the next events are read.
+    XSync(display_, False);
 }
 
 } // namespace orvane::lv2

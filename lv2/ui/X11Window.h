@@ -46,6 +46,8 @@ private:
     cairo_surface_t* picture_ = nullptr;
     cairo_surface_t* screen_ = nullptr;
     bool dirty_ = true;
+    // With the host's window: nothing more is drawn.
+    bool destroyed_ = false;
     bool tracking_ = false;
     ui::ClickCounter clicks_;
 };

@@ -108,7 +108,9 @@ public:
             descriptor_->cleanup(handle_);
         }
         if (display_ != nullptr) {
-            XDestroyWindow(display_, parent_);
+            if (parent_ != 0) {
+                XDestroyWindow(display_, parent_);
+            }
             XCloseDisplay(display_);
         }
     }
@@ -116,6 +118,13 @@ public:
     UiRig& operator=(const UiRig&) = delete;
 
     LV2UI_Handle handle() const { return handle_; }
+
+    // As a host may do before it lets the UI go.
+    void destroyHostWindow() {
+        XDestroyWindow(display_, parent_);
+        XSync(display_, False);
+        parent_ = 0;
+    }
     Window widget() const { return widget_; }
 
     void send(std::uint32_t port, float value) {

@@ -60,6 +60,17 @@ TEST(UiInstantiate, NeedsTheHostsWindowAndOneOfItsOwnPlugins) {
     }
 }
 
+// Xlib's own error handler would end the host over the window gone with the host's.
+TEST(UiLifetime, OutlivesTheHostsWindow) {
+    VirtualDisplay display;
+    UiRig rig;
+    ASSERT_NE(rig.handle(), nullptr);
+    rig.send(0, 1);
+    rig.run(2);
+    rig.destroyHostWindow();
+    rig.run(2); // polls, and would draw
+}
+
 // A host's view of the bundle: a manifest such as the plug-in's names the UI and its Turtle.
 TEST(UiTurtle, TellsHostsItsFeaturesAndTheMeterPortsToSend) {
     const std::filesystem::path folder =

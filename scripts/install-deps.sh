@@ -23,6 +23,7 @@ packages=(
     fonts-linuxlibertine
     fonts-urw-base35
     libgtk-3-dev
+    libasound2-dev
     xvfb
     xdotool
     x11-apps

@@ -34,8 +34,9 @@ public:
     // to save or restore.
     Plugin(double rate, std::uint32_t channels, const LV2_URID_Map* map);
 
-    // Any instantiation-class call.
+    // Any thread, never while run runs.
     void connect(std::uint32_t port, void* data);
+    // Instantiation thread.
     void activate();
 
     // Render thread (audio class).

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
-#   --peers  also lilv and the LV2 plug-ins that bench/peers measures Orvane against
+#   --peers  also the LV2 plug-ins that bench/peers measures Orvane against
 set -euo pipefail
 
 # One package a line. Drawing: cairo and pango; the faces behind the panel's fonts: a bold book
 # serif and a geometric sans with a demi weight. The editor window: GTK 3; its end-to-end test
-# runs it on a virtual X display, moves the mouse and dumps the screen.
+# runs it on a virtual X display, moves the mouse and dumps the screen. The LV2 plug-ins: the
+# LV2 headers; their tests load them with lilv and run Debian's lv2info, lv2ls and lv2apply.
 packages=(
     g++
     cmake
@@ -27,9 +28,12 @@ packages=(
     xvfb
     xdotool
     x11-apps
+    lv2-dev
+    liblilv-dev
+    lilv-utils
 )
 if [ "${1:-}" = "--peers" ]; then
-    packages+=(liblilv-dev lsp-plugins-lv2 calf-plugins x42-plugins)
+    packages+=(lsp-plugins-lv2 calf-plugins x42-plugins)
 fi
 
 missing=()

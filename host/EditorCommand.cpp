@@ -11,15 +11,17 @@
 #include "Playback.h"
 #include "Plugin.h"
 #include "Settings.h"
+#include "SoundDevice.h"
 
 #include <gtk/gtk.h>
 
 namespace orvane::host {
 
 void editorCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& notes) {
-    const Arguments args(words, {"--set", "--record"}, {});
+    const Arguments args(words, {"--set", "--record", "--device"}, {});
     if (args.positional.size() != 2) {
-        args.expect(1, "orvane editor PLUGIN [IN] [--set NAME=VALUE]... [--record FILE]");
+        args.expect(1, "orvane editor PLUGIN [IN] [--set NAME=VALUE]... [--record FILE] "
+                       "[--device NAME]");
     }
     if (!gtk_init_check(nullptr, nullptr)) {
         throw Failure("Cannot open a window: no display to show it on.");
@@ -32,13 +34,27 @@ void editorCommand(const std::vector<std::string>& words, std::ostream& out, std
     applySettings(plugin, args.all("--set"), notes);
     plugin.initialize();
 
+    const std::string deviceName = args.option("--device").value_or("default");
+    std::string why;
+    const std::unique_ptr<SoundDevice> device =
+        SoundDevice::open(deviceName, feed.channels(), feed.sampleRate(), why);
+    if (device) {
+        out << "Playing to the sound device \"" << deviceName << "\"." << std::endl;
+    } else {
+        out << "No sound from \"" << deviceName << "\" (" << why
+            << "): the audio runs through the plug-in in real time, unheard." << std::endl;
+    }
+
     ChangeLog log(plugin, out);
     {
         GtkEditorWindow window(openEditor(plugin.unit(), plugin.name()), plugin.name());
-        const Playback playback(plugin, feed);
+        const Playback playback(plugin, feed, device.get());
         out << "Showing the editor of " << plugin.name() << "; close its window to stop."
             << std::endl;
         window.run();
+        if (playback.deviceFailed()) {
+            out << "The sound device failed while playing; the rest was not heard." << std::endl;
+        }
     }
     if (const auto record = args.option("--record")) {
         log.write(*record);

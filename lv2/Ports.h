@@ -1,5 +1,6 @@
 #pragma once
 
+#include "unit/FactoryPreset.h"
 #include "unit/Parameters.h"
 #include "variants/Variant.h"
 
@@ -12,14 +13,23 @@
 // the mono and stereo plug-ins and their UI always agree on an index.
 namespace orvane::lv2 {
 
+// A name in lower case with spaces as the given separator, e.g. "mid-frequency".
+inline std::string lowerCase(std::string_view name, char space) {
+    std::string lower;
+    for (const char c : name) {
+        lower += c == ' ' ? space : static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return lower;
+}
+
+// The bundle folder's stem and the plug-in binary's name, e.g. orvane-three.
+inline std::string bundleName() {
+    return "orvane-" + lowerCase(variant.name.substr(std::string_view("Orvane").size()), ' ');
+}
+
 // The stereo plug-in, e.g. https://velmor.com/plugins/orvane-three
 inline std::string pluginUri() {
-    std::string uri = "https://velmor.com/plugins/orvane-";
-    const std::string_view name = variant.name.substr(std::string_view("Orvane").size());
-    for (const char c : name) {
-        uri += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return uri;
+    return "https://velmor.com/plugins/" + bundleName();
 }
 inline std::string monoPluginUri() {
     return pluginUri() + "-mono";
@@ -66,11 +76,35 @@ constexpr std::int32_t controlPortOf(std::uint32_t id) {
 // A parameter as a patch:property in timed changes and in saved state, e.g.
 // https://velmor.com/plugins/orvane#mid-frequency; the same in every variant.
 inline std::string parameterUri(std::uint32_t id) {
-    std::string uri = "https://velmor.com/plugins/orvane#";
-    for (const char* c = definitions[id].name; *c != '\0'; ++c) {
-        uri += *c == ' ' ? '-' : static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+    return "https://velmor.com/plugins/orvane#" + lowerCase(definitions[id].name, '-');
+}
+
+// The factory preset of a plug-in (pluginUri() or monoPluginUri()), e.g.
+// https://velmor.com/plugins/orvane-three-mono#clean-console
+inline std::string presetUri(const std::string& plugin) {
+    return plugin + "#" + lowerCase(factoryPresetName, '-');
+}
+
+// The lv2:symbol of a port of the plug-in with that many channels, e.g. mid_frequency, in_l.
+inline std::string portSymbol(std::uint32_t port, std::uint32_t channels) {
+    if (port < controlPortCount) {
+        return lowerCase(definitions[variant.exposed[port]].name, '_');
     }
-    return uri;
+    switch (port) {
+    case vuPort:
+        return "vu_level";
+    case gainReductionPort:
+        return "gain_reduction";
+    case enabledPort:
+        return "enabled";
+    case eventsPort:
+        return "events";
+    default:
+        break;
+    }
+    const std::uint32_t audio = port - firstAudioPort;
+    const std::string stem = audio < channels ? "in" : "out";
+    return channels == 1 ? stem : stem + (audio % channels == 0 ? "_l" : "_r");
 }
 
 } // namespace orvane::lv2

@@ -5,8 +5,9 @@ set -euo pipefail
 
 # One package a line. Drawing: cairo and pango; the faces behind the panel's fonts: a bold book
 # serif and a geometric sans with a demi weight. The editor window: GTK 3; its end-to-end test
-# runs it on a virtual X display, moves the mouse and dumps the screen. The LV2 UI: the LV2
-# headers, Xlib; its tests read its Turtle with lilv, and open it in jalv on a dummy JACK server.
+# runs it on a virtual X display, moves the mouse and dumps the screen. The LV2 plug-ins: the
+# LV2 headers; their tests load them with lilv and run Debian's lv2info, lv2ls and lv2apply. Their
+# editor: Xlib; its tests open it in jalv on a dummy JACK server.
 packages=(
     g++
     cmake
@@ -24,12 +25,14 @@ packages=(
     fonts-linuxlibertine
     fonts-urw-base35
     libgtk-3-dev
+    libasound2-dev
     xvfb
     xdotool
     x11-apps
     lv2-dev
-    libx11-dev
     liblilv-dev
+    lilv-utils
+    libx11-dev
     jalv
     jackd2
 )

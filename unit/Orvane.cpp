@@ -1,7 +1,9 @@
 // The effect unit a host talks to: one per bundle, built for the variant ORVANE_VARIANT names.
 
 #include "unit/Automation.h"
+#include "unit/FactoryPreset.h"
 #include "unit/Parameters.h"
+#include "unit/RenderDriver.h"
 #include "unit/StateValidation.h"
 #include "variants/Component.h"
 #include "variants/Variant.h"
@@ -23,8 +25,6 @@ using namespace orvane;
 constexpr AudioUnitPropertyID meterProperty = fourCharCode("VOvc");
 static_assert(meterProperty == 1448048227);
 
-constexpr float meterRest = -100; // the level shown before anything has been rendered
-
 class Orvane final : public ausdk::AUEffectBase {
 public:
     // Host thread, inside the kit's open call.
@@ -34,13 +34,13 @@ public:
         for (AudioUnitParameterID id = 0; id < parameterCount; ++id) {
             Globals()->SetParameter(id, definitions[id].defaultValue);
         }
-        SetAFactoryPresetAsCurrent({0, CFSTR("Clean Console")});
+        SetAFactoryPresetAsCurrent({0, CFSTR(ORVANE_FACTORY_PRESET_NAME)});
     }
 
     // Host thread, uninitialised.
     OSStatus Initialize() override {
         const Float64 rate = GetSampleRate();
-        if (!std::isfinite(rate) || rate < 8000 || rate > 384000) {
+        if (!supportsRate(rate)) {
             return kAudioUnitErr_FormatNotSupported;
         }
         if (const OSStatus refused = AUEffectBase::Initialize(); refused != noErr) {
@@ -162,7 +162,7 @@ public:
         return noErr;
     }
 
-    Float64 GetTailTime() override { return 0.12; }
+    Float64 GetTailTime() override { return tailSeconds; }
     bool SupportsTail() override { return true; }
 
     UInt32 SupportedNumChannels(const AUChannelInfo** info) override {
@@ -257,35 +257,9 @@ OSStatus Orvane::ProcessBufferLists(AudioUnitRenderActionFlags& flags, const Aud
         }
     }
 
-    // The engine reads `target` only when its control grid steps, so frames are processed
-    // lazily, up to and including the last grid step of each sub-block, with the snapshot of
-    // that sub-block in `target`. The result is the same as processing every sub-block as it
-    // comes (the engine gives the same bits however a signal is split) without frame-by-frame
-    // calls while a ramp runs, and with one engine call for a sub-block of many grid steps.
-    UInt32 done = 0;
-    const auto processUpTo = [&](UInt32 end) {
-        std::array<const float*, 2> from{};
-        std::array<float*, 2> to{};
-        for (UInt32 c = 0; c < channels; ++c) {
-            from[c] = in[c] + done;
-            to[c] = out[c] + done;
-        }
-        engine.process(from.data(), to.data(), end - done, channels);
-        done = end;
-    };
-    automation.render(
-        frames, snapshot, normalize,
-        [this](std::uint32_t id, float value) { Globals()->SetParameterOrError(id, value); },
-        [&](std::uint32_t, std::uint32_t end) {
-            constexpr auto grid = UInt32(Engine::gridSize);
-            const UInt32 step = done + UInt32(engine.countdown);
-            if (step < end) {
-                engine.target = snapshot;
-                processUpTo(step + (end - 1 - step) / grid * grid + 1);
-            }
-        });
-    engine.target = snapshot;
-    processUpTo(frames);
+    renderBlock(
+        engine, automation, snapshot, in.data(), out.data(), frames, channels,
+        [this](std::uint32_t id, float value) { Globals()->SetParameterOrError(id, value); });
 
     // The kit zeroes the output while this flag stands: a tail decayed below 1e-20 becomes
     // exact silence, anything louder reaches the host.
@@ -301,10 +275,9 @@ OSStatus Orvane::ProcessBufferLists(AudioUnitRenderActionFlags& flags, const Aud
         }
     }
 
-    const double level = std::fma(std::log10(std::max(engine.outputPower, 1e-12)), 10.0, 18.0);
-    levelMeter.store(static_cast<float>(level), std::memory_order_relaxed);
-    reductionMeter.store(engine.amount == 0 ? 0.0f : static_cast<float>(engine.gainReduction),
-                         std::memory_order_relaxed);
+    const MeterReading meters = readMeters(engine);
+    levelMeter.store(meters.level, std::memory_order_relaxed);
+    reductionMeter.store(meters.reduction, std::memory_order_relaxed);
     return noErr;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "unit/StateValue.h"
+
 #include <CoreFoundation/CoreFoundation.h>
 
 #include <array>
@@ -63,10 +65,6 @@ inline std::uint32_t bigEndian(const UInt8* bytes) {
            std::uint32_t(bytes[2]) << 8 | std::uint32_t(bytes[3]);
 }
 
-inline bool isWhole(double v) {
-    return v == std::round(v);
-}
-
 inline bool elementNamesAreValid(CFTypeRef value) {
     constexpr CFIndex anyLength = 4096;
     if (!isDictionary(value, 5)) {
@@ -104,11 +102,7 @@ bool blobIsValid(CFTypeRef value, const Definitions& definitions) {
         }
         seen[id] = true;
         const auto v = std::bit_cast<float>(bigEndian(bytes + 16 + 8 * k));
-        const auto& d = definitions[id];
-        if (!std::isfinite(v) || v < d.minimum || v > d.maximum) {
-            return false;
-        }
-        if ((d.isSwitch || d.wholeNumber) && !isWhole(v)) {
+        if (!admits(definitions[id], v)) {
             return false;
         }
     }

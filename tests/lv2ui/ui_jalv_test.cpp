@@ -1,6 +1,6 @@
-// End to end in a real host: jalv (GTK 3) on a dummy JACK server and a virtual X display opens
-// the UI from an LV2 path, on a plug-in with the LV2 build's ports, and the screen shows the
-// panel for the values jalv was told to set and the meters the plug-in publishes.
+// End to end in a real host: jalv (GTK 3) on a dummy JACK server and a virtual X display runs
+// the stereo plug-in from the build's LV2 folder with its UI, and the screen shows the panel for
+// the values jalv was told to set.
 #include "PanelPictures.h"
 #include "Process.h"
 #include "unit/Parameters.h"
@@ -15,63 +15,6 @@ namespace orvane::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A port symbol as jalv's -c option names it: the parameter's name, lower case, _ for spaces.
-std::string symbolOf(std::uint32_t id) {
-    std::string s;
-    for (const char* c = definitions[id].name; *c != '\0'; ++c) {
-        s += *c == ' ' ? '_' : char(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
-    }
-    return s;
-}
-
-std::string port(const std::string& kinds, std::uint32_t index, const std::string& symbol,
-                 const std::string& rest) {
-    return "    lv2:port [ a " + kinds + " ; lv2:index " + std::to_string(index) +
-           " ; lv2:symbol \"" + symbol + "\" ; lv2:name \"" + symbol + "\"" + rest + " ]";
-}
-
-// The stereo plug-in and the UI, described as the LV2 build describes them.
-std::string manifest() {
-    std::string t = "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
-                    "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
-                    "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
-                    "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
-                    "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
-                    "<" +
-                    lv2::pluginUri() +
-                    "> a lv2:Plugin ; doap:name \"pass-through\" ;\n"
-                    "    lv2:binary <pass-through.so> ; ui:ui <" +
-                    lv2::uiUri() + "> ;\n";
-    std::vector<std::string> ports;
-    for (std::uint32_t i = 0; i < lv2::controlPortCount; ++i) {
-        const Definition& d = definitions[variant.exposed[i]];
-        ports.push_back(port("lv2:InputPort , lv2:ControlPort", i, symbolOf(variant.exposed[i]),
-                             " ; lv2:default " + std::to_string(d.defaultValue) +
-                                 " ; lv2:minimum " + std::to_string(d.minimum) + " ; lv2:maximum " +
-                                 std::to_string(d.maximum)));
-    }
-    ports.push_back(port("lv2:OutputPort , lv2:ControlPort", lv2::vuPort, "vu", ""));
-    ports.push_back(
-        port("lv2:OutputPort , lv2:ControlPort", lv2::gainReductionPort, "reduction", ""));
-    ports.push_back(port("lv2:InputPort , lv2:ControlPort", lv2::enabledPort, "enabled",
-                         " ; lv2:designation lv2:enabled ; lv2:default 1 ; lv2:minimum 0 ; "
-                         "lv2:maximum 1 ; lv2:portProperty lv2:toggled"));
-    ports.push_back(port("lv2:InputPort , atom:AtomPort", lv2::eventsPort, "events",
-                         " ; atom:bufferType atom:Sequence"));
-    for (std::uint32_t c = 0; c < 2; ++c) {
-        ports.push_back(port("lv2:InputPort , lv2:AudioPort", lv2::audioInputPort(c),
-                             "in" + std::to_string(c), ""));
-        ports.push_back(port("lv2:OutputPort , lv2:AudioPort", lv2::audioOutputPort(c, 2),
-                             "out" + std::to_string(c), ""));
-    }
-    for (std::size_t i = 0; i < ports.size(); ++i) {
-        t += ports[i] + (i + 1 < ports.size() ? " ;\n" : " .\n");
-    }
-    t += "<" + lv2::uiUri() + "> a ui:X11UI ; ui:binary <" ORVANE_LV2_UI_NAME ".so> ;\n" +
-         "    rdfs:seeAlso <" ORVANE_LV2_UI_NAME ".ttl> .\n";
-    return t;
-}
 
 // The first viewable window of the panel's size under `w`.
 std::optional<Window> panelWindow(Display* display, Window w) {
@@ -117,29 +60,20 @@ std::string slurp(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-TEST(UiInJalv, ShowsThePanelForTheValuesJalvSetsAndTheMetersThePluginPublishes) {
+TEST(UiInJalv, ShowsThePanelForTheValuesJalvSets) {
     using namespace parameter;
     ParameterVector shown = defaultValues;
     shown[drive] = 50;
     shown[output] = 6;
-    const Meters meters{PASS_THROUGH_VU, PASS_THROUGH_REDUCTION};
-    const auto expected = panelPicture(shown, meters, 1);
+    // No audio reaches the plug-in: the needle rests and the lamp is dark.
+    const auto expected = panelPicture(shown, {-100, 0}, 1);
 
     const fs::path folder = "/tmp/lv2ui-jalv-" + std::to_string(getpid());
-    const fs::path bundle = folder / "orvane.lv2";
-    fs::create_directories(bundle);
+    fs::create_directories(folder);
     struct Remove {
         fs::path folder;
         ~Remove() { fs::remove_all(folder); }
     } remove{folder};
-    for (const fs::path& file : {fs::path(ORVANE_LV2_UI_LIBRARY),
-                                 fs::path(ORVANE_LV2_BUNDLE "/" ORVANE_LV2_UI_NAME ".ttl"),
-                                 fs::path(ORVANE_LV2_BUNDLE "/Torvik76-Clean.png"),
-                                 fs::path(ORVANE_LV2_BUNDLE "/Torvik-Blank-Panel.png")}) {
-        fs::copy_file(file, bundle / file.filename());
-    }
-    fs::copy_file(PASS_THROUGH_PLUGIN, bundle / "pass-through.so");
-    std::ofstream(bundle / "manifest.ttl") << manifest();
 
     VirtualDisplay display;
     const std::string server = "lv2ui-" + std::to_string(getpid());
@@ -152,10 +86,12 @@ TEST(UiInJalv, ShowsThePanelForTheValuesJalvSetsAndTheMetersThePluginPublishes) 
     }
     ASSERT_TRUE(jack.running()) << slurp(folder / "jackd.log");
 
+    const auto set = [](std::uint32_t id, const char* value) {
+        return lv2::portSymbol(std::uint32_t(lv2::controlPortOf(id)), 2) + "=" + value;
+    };
     Process jalv(
-        {"jalv.gtk3", "-c", symbolOf(drive) + "=50", "-c", symbolOf(output) + "=6",
-         lv2::pluginUri()},
-        {"LV2_PATH=" + folder.string(), "JACK_DEFAULT_SERVER=" + server, "JACK_NO_START_SERVER=1"},
+        {"jalv.gtk3", "-c", set(drive, "50"), "-c", set(output, "6"), lv2::pluginUri()},
+        {"LV2_PATH=" ORVANE_LV2_DIR, "JACK_DEFAULT_SERVER=" + server, "JACK_NO_START_SERVER=1"},
         folder / "jalv.log");
 
     // Until the window shows the picture, or jalv gives up, or long past any sensible start.

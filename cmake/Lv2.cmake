@@ -1,0 +1,24 @@
+# Where the LV2 bundles are built and installed; the plug-ins (lv2/) and their editor (lv2/ui/)
+# write into the same bundle folders.
+#
+#   orvane_lv2_bundle_dir(<out-var> <digit>)  sets <out-var> to the build's bundle folder of
+#                                              variant <digit>, ${PROJECT_BINARY_DIR}/lv2/orvane-NAME.lv2
+#   orvane_lv2_name(<out-var> <digit>)        sets <out-var> to orvane-NAME (NAME one, two, three)
+#
+# ORVANE_LV2_DIR is the folder that holds all of them (what LV2_PATH names for the tests);
+# `cmake --install` puts each bundle into ORVANE_LV2_INSTALL_DIR.
+
+set(ORVANE_LV2_DIR ${PROJECT_BINARY_DIR}/lv2)
+set(ORVANE_LV2_INSTALL_DIR "$ENV{HOME}/.lv2" CACHE PATH "Where cmake --install puts the LV2 bundles")
+
+function(orvane_lv2_name out digit)
+  set(names one two three)
+  math(EXPR index "${digit} - 1")
+  list(GET names ${index} name)
+  set(${out} orvane-${name} PARENT_SCOPE)
+endfunction()
+
+function(orvane_lv2_bundle_dir out digit)
+  orvane_lv2_name(name ${digit})
+  set(${out} ${ORVANE_LV2_DIR}/${name}.lv2 PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,221 @@
+// Writes the Turtle files of the LV2 bundle for the variant this program is built for: the
+// manifest, the description of the stereo and the mono plug-in, and their factory presets. Run
+// by the build, so that what hosts read never drifts from the tables the plug-in itself uses.
+
+#include "lv2/Ports.h"
+#include "unit/Parameters.h"
+#include "unit/RenderDriver.h"
+#include "variants/Component.h"
+#include "variants/Variant.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace orvane;
+using namespace orvane::lv2;
+
+constexpr const char* prefixes = R"(@prefix atom:  <http://lv2plug.in/ns/ext/atom#> .
+@prefix doap:  <http://usefulinc.com/ns/doap#> .
+@prefix foaf:  <http://xmlns.com/foaf/0.1/> .
+@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .
+@prefix patch: <http://lv2plug.in/ns/ext/patch#> .
+@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .
+@prefix pset:  <http://lv2plug.in/ns/ext/presets#> .
+@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .
+@prefix state: <http://lv2plug.in/ns/ext/state#> .
+@prefix ui:    <http://lv2plug.in/ns/extensions/ui#> .
+@prefix units: <http://lv2plug.in/ns/extensions/units#> .
+@prefix urid:  <http://lv2plug.in/ns/ext/urid#> .
+@prefix xsd:   <http://www.w3.org/2001/XMLSchema#> .
+
+)";
+
+std::string iri(const std::string& uri) {
+    return "<" + uri + ">";
+}
+
+// A Turtle decimal that reads back as the same float.
+std::string decimal(float v) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    std::string s(text, end);
+    if (s.find_first_of(".e") == std::string::npos) {
+        s += ".0";
+    }
+    return s;
+}
+
+std::string quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
+
+// The host-facing unit goes by identifier, as the unit's parameter info does.
+const char* unitOf(std::uint32_t id) {
+    using namespace parameter;
+    if (definitions[id].isSwitch) {
+        return nullptr;
+    }
+    if (id == midFrequency) {
+        return "units:hz";
+    }
+    return id == drive || id == tone || id == level ? "units:pc" : "units:db";
+}
+
+std::string controlPort(std::uint32_t port) {
+    const std::uint32_t id = variant.exposed[port];
+    const Definition& d = definitions[id];
+    std::ostringstream out;
+    out << "[\n        a lv2:InputPort , lv2:ControlPort ;\n        lv2:index " << port
+        << " ;\n        lv2:symbol " << quoted(portSymbol(port, 1)) << " ;\n        lv2:name "
+        << quoted(d.name) << " ;\n        lv2:default " << decimal(d.defaultValue)
+        << " ;\n        lv2:minimum " << decimal(d.minimum) << " ;\n        lv2:maximum "
+        << decimal(d.maximum);
+    if (const char* unit = unitOf(id)) {
+        out << " ;\n        units:unit " << unit;
+    }
+    if (d.isSwitch) {
+        out << " ;\n        lv2:portProperty lv2:toggled";
+    } else if (d.wholeNumber) {
+        out << " ;\n        lv2:portProperty lv2:integer";
+    }
+    if (id == parameter::midFrequency) {
+        out << " ;\n        lv2:portProperty pprops:logarithmic";
+    }
+    out << "\n    ]";
+    return out.str();
+}
+
+std::string meterPort(std::uint32_t port, const char* name, float minimum, float maximum,
+                      float rest, const char* comment) {
+    std::ostringstream out;
+    out << "[\n        a lv2:OutputPort , lv2:ControlPort ;\n        lv2:index " << port
+        << " ;\n        lv2:symbol " << quoted(portSymbol(port, 1)) << " ;\n        lv2:name "
+        << quoted(name) << " ;\n        lv2:default " << decimal(rest) << " ;\n        lv2:minimum "
+        << decimal(minimum) << " ;\n        lv2:maximum " << decimal(maximum)
+        << " ;\n        units:unit units:db ;\n        rdfs:comment " << quoted(comment)
+        << "\n    ]";
+    return out.str();
+}
+
+std::string audioPort(std::uint32_t port, std::uint32_t channels) {
+    const bool input = port < firstAudioPort + channels;
+    std::string name = input ? "In" : "Out";
+    if (channels == 2) {
+        name += (port - firstAudioPort) % 2 == 0 ? " L" : " R";
+    }
+    std::ostringstream out;
+    out << "[\n        a lv2:" << (input ? "InputPort" : "OutputPort")
+        << " , lv2:AudioPort ;\n        lv2:index " << port << " ;\n        lv2:symbol "
+        << quoted(portSymbol(port, channels)) << " ;\n        lv2:name " << quoted(name)
+        << "\n    ]";
+    return out.str();
+}
+
+std::string plugin(const std::string& uri, std::uint32_t channels) {
+    const std::string name = std::string(variant.name) + (channels == 1 ? " (mono)" : "");
+    std::ostringstream out;
+    out << iri(uri) << "\n    a lv2:Plugin , lv2:EffectPlugin ;\n    doap:name " << quoted(name)
+        << " ;\n    doap:maintainer [ foaf:name " << quoted(manufacturerName)
+        << " ] ;\n    lv2:minorVersion " << ORVANE_VERSION_MINOR << " ;\n    lv2:microVersion "
+        << ORVANE_VERSION_PATCH
+        << " ;\n"
+        // No standard LV2 property carries a tail time, so it is stated for people to read.
+        << "    rdfs:comment "
+        << quoted("Console channel strip. Latency: none. Tail: " + decimal(float(tailSeconds)) +
+                  " s of output after the input stops.")
+        << " ;\n    lv2:optionalFeature lv2:hardRTCapable , urid:map , state:threadSafeRestore ;"
+        << "\n    lv2:extensionData state:interface ;\n    ui:ui " << iri(uiUri())
+        << " ;\n    lv2:port ";
+    for (std::uint32_t port = 0; port < controlPortCount; ++port) {
+        out << controlPort(port) << " , ";
+    }
+    out << meterPort(vuPort, "VU Level", -102, 20, meterRest,
+                     "Output level in VU, 0 VU at -18 dBFS RMS")
+        << " , "
+        << meterPort(gainReductionPort, "Gain Reduction", 0, 40, 0,
+                     "Gain reduction of the compressor, 0 while Level is at 0")
+        << " , [\n        a lv2:InputPort , lv2:ControlPort ;\n        lv2:index " << enabledPort
+        << " ;\n        lv2:symbol " << quoted(portSymbol(enabledPort, channels))
+        << " ;\n        lv2:name \"Enabled\" ;\n        lv2:designation lv2:enabled ;\n"
+        << "        lv2:portProperty lv2:toggled ;\n        lv2:default 1 ;\n"
+        << "        lv2:minimum 0 ;\n        lv2:maximum 1\n    ] , [\n"
+        << "        a lv2:InputPort , atom:AtomPort ;\n        lv2:index " << eventsPort
+        << " ;\n        lv2:symbol " << quoted(portSymbol(eventsPort, channels))
+        << " ;\n        lv2:name \"Events\" ;\n        atom:bufferType atom:Sequence ;\n"
+        << "        atom:supports patch:Message ;\n"
+        << "        lv2:portProperty lv2:connectionOptional ;\n        rdfs:comment "
+        << quoted("patch:Set of a parameter's URI to a number, applied at its frame") << "\n    ]";
+    for (std::uint32_t port = firstAudioPort; port < portCount(channels); ++port) {
+        out << " , " << audioPort(port, channels);
+    }
+    out << " .\n\n";
+    return out.str();
+}
+
+// The unit's factory preset: every parameter at its default, as control port values for hosts
+// that set ports and as the plug-in's state for all nine.
+std::string preset(const std::string& uri) {
+    std::ostringstream out;
+    out << iri(presetUri(uri)) << "\n    a pset:Preset ;\n    lv2:appliesTo " << iri(uri)
+        << " ;\n    rdfs:label " << quoted(factoryPresetName) << " ;\n    lv2:port ";
+    for (std::uint32_t port = 0; port < controlPortCount; ++port) {
+        out << (port > 0 ? " , " : "") << "[\n        lv2:symbol " << quoted(portSymbol(port, 1))
+            << " ;\n        pset:value " << decimal(defaultValues[variant.exposed[port]])
+            << "\n    ]";
+    }
+    out << " ;\n    state:state [";
+    for (std::uint32_t id = 0; id < parameterCount; ++id) {
+        out << (id > 0 ? " ;" : "") << "\n        " << iri(parameterUri(id)) << " "
+            << quoted(decimal(defaultValues[id])) << "^^xsd:float";
+    }
+    out << "\n    ] .\n\n";
+    return out.str();
+}
+
+std::string manifest() {
+    const std::string name = bundleName();
+    std::ostringstream out;
+    out << prefixes;
+    for (const std::string& uri : {pluginUri(), monoPluginUri()}) {
+        out << iri(uri) << "\n    a lv2:Plugin ;\n    lv2:binary <" << name
+            << ".so> ;\n    rdfs:seeAlso <" << name << ".ttl> .\n\n"
+            << iri(presetUri(uri)) << "\n    a pset:Preset ;\n    lv2:appliesTo " << iri(uri)
+            << " ;\n    rdfs:seeAlso <presets.ttl> .\n\n";
+    }
+    // The editor, built beside the plug-ins into the same bundle.
+    out << iri(uiUri()) << "\n    a ui:X11UI ;\n    ui:binary <" << name
+        << "-ui.so> ;\n    rdfs:seeAlso <" << name << "-ui.ttl> .\n";
+    return out.str();
+}
+
+bool write(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    return bool(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s BUNDLE_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = std::string(argv[1]) + "/";
+    const bool written =
+        write(folder + "manifest.ttl", manifest()) &&
+        write(folder + bundleName() + ".ttl",
+              prefixes + plugin(pluginUri(), 2) + plugin(monoPluginUri(), 1)) &&
+        write(folder + "presets.ttl", prefixes + preset(pluginUri()) + preset(monoPluginUri()));
+    if (!written) {
+        std::fprintf(stderr, "%s: cannot write the Turtle files into %s\n", argv[0], argv[1]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "lv2/Events.h"
+#include "lv2/Handoff.h"
+#include "lv2/Ports.h"
+#include "unit/AutomationQueue.h"
+#include "unit/RenderDriver.h"
+#include "variants/Variant.h"
+
+#include <lv2/state/state.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <optional>
+
+namespace orvane::lv2 {
+
+// One instance of the mono or the stereo plug-in.
+//
+// Parameter values live in `store`, as in the effect unit's parameter store: the render thread
+// writes what the control ports and the timed events set, a restore what it validated, and a
+// save reads it. How the two kinds of change meet: a control port is read at the start of every
+// block and counts as a change only when its value differs from the one read at the previous
+// block; a change is written at frame 0, as the unit writes a value set between renders. A
+// patch:Set on the events port goes through the automation queue and lands at its frame. So a
+// timed change holds until the host moves that control port again (or sends another event), and
+// a port moved in the same block as an event for the same parameter gives way to the event from
+// the event's frame on. A restored state likewise holds until a port moves: the host owns the
+// ports and sets them itself when it loads a preset.
+class Plugin {
+public:
+    // Instantiation thread. map may be null: the plug-in then ignores timed events and refuses
+    // to save or restore.
+    Plugin(double rate, std::uint32_t channels, const LV2_URID_Map* map);
+
+    // Any thread, never while run runs.
+    void connect(std::uint32_t port, void* data);
+    // Instantiation thread.
+    void activate();
+
+    // Render thread (audio class).
+    void run(std::uint32_t frames);
+
+    // Host thread; save may run while run does, and restore too (state:threadSafeRestore).
+    LV2_State_Status save(LV2_State_Store_Function store, LV2_State_Handle handle) const;
+    LV2_State_Status restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
+
+private:
+    void takeRestored(ParameterVector& snapshot);
+    void takeControls(ParameterVector& snapshot);
+    void queueEvents(std::uint32_t frames);
+    void bypass(std::uint32_t frames, ParameterVector& snapshot);
+    void publishMeters();
+
+    Engine engine;
+    velmorstrip::AutomationQueue<parameterCount> automation;
+    std::array<std::atomic<float>, parameterCount> store;
+    Handoff restored;
+    std::optional<Uris> uris;
+    double sampleRate;
+    std::uint32_t channels;
+    bool preparePending = true; // render thread and instantiation class, never at once
+
+    // Render thread only: the control port values read at the previous block (NaN before the
+    // first, so that the first block takes every port).
+    std::array<float, controlPortCount> portsSeen;
+    MeterReading meters{meterRest, 0};
+
+    std::array<const float*, controlPortCount> controls{};
+    float* vuLevel = nullptr;
+    float* gainReduction = nullptr;
+    const float* enabled = nullptr;
+    const LV2_Atom_Sequence* events = nullptr;
+    std::array<const float*, 2> inputs{};
+    std::array<float*, 2> outputs{};
+};
+
+} // namespace orvane::lv2

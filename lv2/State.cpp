@@ -1,0 +1,60 @@
+// Saving and restoring the nine parameter values through the LV2 state extension.
+
+#include "lv2/Plugin.h"
+#include "unit/StateValue.h"
+
+namespace orvane::lv2 {
+
+// All nine values, exposed or not, as atom:Float under their parameter URIs, as the unit saves
+// all nine in its state.
+LV2_State_Status Plugin::save(LV2_State_Store_Function storeValue, LV2_State_Handle handle) const {
+    if (!uris) {
+        return LV2_STATE_ERR_NO_FEATURE;
+    }
+    for (std::uint32_t id = 0; id < parameterCount; ++id) {
+        const float value = store[id].load(std::memory_order_relaxed);
+        const LV2_State_Status status =
+            storeValue(handle, uris->parameters[id], &value, sizeof value, uris->atomFloat,
+                       LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
+        if (status != LV2_STATE_SUCCESS) {
+            return status;
+        }
+    }
+    return LV2_STATE_SUCCESS;
+}
+
+// Nothing changes unless all nine values are there, each a number that the unit's restore
+// would take: finite, within range, whole for the switch. A state that passes is handed to the
+// render thread, which takes it whole at its next block; the store is written here too, so that
+// a save before that block already gives the restored values.
+LV2_State_Status Plugin::restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle) {
+    if (!uris) {
+        return LV2_STATE_ERR_NO_FEATURE;
+    }
+    ParameterVector values;
+    for (std::uint32_t id = 0; id < parameterCount; ++id) {
+        std::size_t size = 0;
+        std::uint32_t type = 0;
+        std::uint32_t flags = 0;
+        const void* body = retrieve(handle, uris->parameters[id], &size, &type, &flags);
+        if (body == nullptr) {
+            return LV2_STATE_ERR_NO_PROPERTY;
+        }
+        const std::optional<double> v =
+            size <= sizeof(double) ? uris->number(type, std::uint32_t(size), body) : std::nullopt;
+        if (!v) {
+            return LV2_STATE_ERR_BAD_TYPE;
+        }
+        if (!velmorstate::admits(definitions[id], *v)) {
+            return LV2_STATE_ERR_UNKNOWN;
+        }
+        values[id] = static_cast<float>(*v);
+    }
+    restored.publish(values);
+    for (std::uint32_t id = 0; id < parameterCount; ++id) {
+        store[id].store(values[id], std::memory_order_relaxed);
+    }
+    return LV2_STATE_SUCCESS;
+}
+
+} // namespace orvane::lv2

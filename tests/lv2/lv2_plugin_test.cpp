@@ -1,0 +1,337 @@
+// The LV2 plug-ins of this build's variant, loaded from their bundle by lilv as a host loads
+// them: parameters through ports and timed events, bypass, state and the factory preset.
+#include "Lv2Host.h"
+#include "Reference.h"
+
+#include <gtest/gtest.h>
+
+#include <lv2/atom/atom.h>
+#include <lv2/presets/presets.h>
+#include <lv2/state/state.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+namespace orvane::test {
+namespace {
+
+using namespace parameter;
+using lv2::controlPortOf;
+
+struct Flavour {
+    std::string uri;
+    std::uint32_t channels;
+};
+
+std::vector<Flavour> flavours() {
+    return {{lv2::pluginUri(), 2}, {lv2::monoPluginUri(), 1}};
+}
+
+class Lv2Plugin : public testing::Test {
+protected:
+    Lv2World world;
+
+    void setPorts(Lv2Instance& instance, const ParameterVector& values) {
+        for (std::uint32_t port = 0; port < lv2::controlPortCount; ++port) {
+            instance.port(port) = values[variant.exposed[port]];
+        }
+    }
+
+    ParameterVector saved(Lv2Instance& instance) {
+        Lv2Instance::Properties properties;
+        EXPECT_EQ(instance.save(properties), LV2_STATE_SUCCESS);
+        ParameterVector values;
+        values.fill(std::numeric_limits<float>::quiet_NaN());
+        for (std::uint32_t id = 0; id < parameterCount; ++id) {
+            const auto found = properties.find(world.map(lv2::parameterUri(id)));
+            if (found != properties.end() && found->second.type == world.map(LV2_ATOM__Float) &&
+                found->second.body.size() == sizeof(float)) {
+                std::memcpy(&values[id], found->second.body.data(), sizeof(float));
+            }
+        }
+        EXPECT_EQ(properties.size(), parameterCount);
+        return values;
+    }
+};
+
+// The first identifier this variant does not expose: hosts may not set it.
+std::uint32_t unexposed() {
+    std::uint32_t id = 0;
+    while (isExposed(id)) {
+        ++id;
+    }
+    return id;
+}
+
+TEST_F(Lv2Plugin, PortSettingsActFromTheFirstFrameAndTheMetersReadTheEngine) {
+    const auto input = testSignal(1000);
+    for (const Flavour& f : flavours()) {
+        SCOPED_TRACE(f.uri);
+        Lv2Instance plugin(world, f.uri);
+        ASSERT_EQ(plugin.channels(), f.channels);
+        EXPECT_EQ(plugin.port(lv2::vuPort), meterRest);
+        setPorts(plugin, settings());
+        const auto out = plugin.run(input);
+        Reference reference(settings());
+        EXPECT_EQ(out[0], reference.render(input, f.channels));
+        EXPECT_EQ(out.back(), out[0]);
+        const MeterReading meters = readMeters(reference.engine);
+        EXPECT_EQ(plugin.port(lv2::vuPort), meters.level);
+        EXPECT_EQ(plugin.port(lv2::gainReductionPort), meters.reduction);
+        EXPECT_GT(meters.reduction, 0);
+    }
+}
+
+TEST_F(Lv2Plugin, TimedSetsLandAtTheirFramesNormalisedAsTheUnitDoes) {
+    struct Case {
+        const char* name;
+        std::vector<TimedSet> sets;
+        std::vector<Change> expected;
+    };
+    const auto uri = [](std::uint32_t id) {
+        return lv2::parameterUri(id);
+    };
+    const Case cases[] = {
+        {"a float", {{100, uri(drive), 80}}, {{100, drive, 80}}},
+        {"a double at frame 0", {{0, uri(level), 60, LV2_ATOM__Double}}, {{0, level, 60}}},
+        {"an int clamped to the range",
+         {{255, uri(output), -30, LV2_ATOM__Int}},
+         {{255, output, -18}}},
+        {"the switch rounded", {{37, uri(lowCut), 0.6}}, {{37, lowCut, 1}}},
+        {"two at one frame: the later wins",
+         {{64, uri(level), 20}, {64, uri(level), 70}},
+         {{64, level, 20}, {64, level, 70}}},
+        {"several parameters in order",
+         {{10, uri(drive), 50}, {200, uri(output), 6}, {120, uri(drive), 10}},
+         {{10, drive, 50}, {120, drive, 10}, {200, output, 6}}},
+        {"a frame past the block held to its end", {{5000, uri(drive), 90}}, {{255, drive, 90}}},
+        {"refused: NaN, a string, an unexposed or unknown parameter",
+         {{30, uri(drive), std::nan("")},
+          {40, uri(drive), 0, LV2_ATOM__String},
+          {50, uri(unexposed()), 3},
+          {60, "https://velmor.com/plugins/orvane#nothing", 3}},
+         {}},
+    };
+    const auto input = testSignal(256);
+    for (const Flavour& f : flavours()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(f.uri + ": " + c.name);
+            Lv2Instance plugin(world, f.uri);
+            const auto out = plugin.run(input, c.sets);
+            Reference reference(defaultValues);
+            EXPECT_EQ(out[0], reference.render(input, f.channels, c.expected));
+            ParameterVector after = defaultValues;
+            for (const Change& change : c.expected) {
+                after[change.id] = change.value;
+            }
+            EXPECT_EQ(saved(plugin), after);
+        }
+    }
+}
+
+// A timed change holds until the host moves that port; a port moved in the block of an event
+// gives way to the event from its frame on.
+TEST_F(Lv2Plugin, PortsAndTimedSetsMeetByTheDocumentedRule) {
+    const auto input = testSignal(256);
+    const std::uint32_t drivePort = std::uint32_t(controlPortOf(drive));
+    for (const Flavour& f : flavours()) {
+        SCOPED_TRACE(f.uri);
+        Lv2Instance plugin(world, f.uri);
+        Reference reference(defaultValues);
+        const auto block = [&](float port, std::vector<TimedSet> sets,
+                               std::vector<Change> changes) {
+            plugin.port(drivePort) = port;
+            EXPECT_EQ(plugin.run(input, sets)[0], reference.render(input, f.channels, changes));
+        };
+        block(0, {}, {});
+        block(0, {{64, lv2::parameterUri(drive), 80}}, {{64, drive, 80}});
+        block(0, {}, {}); // the port did not move: 80 holds
+        block(20, {}, {{0, drive, 20}});
+        block(50, {{100, lv2::parameterUri(drive), 90}}, {{0, drive, 50}, {100, drive, 90}});
+        block(50, {}, {});
+        EXPECT_EQ(saved(plugin)[drive], 90);
+    }
+}
+
+TEST_F(Lv2Plugin, TheEnabledPortBypassesAsTheUnitDoes) {
+    const auto input = testSignal(512);
+    for (const Flavour& f : flavours()) {
+        SCOPED_TRACE(f.uri);
+        Lv2Instance plugin(world, f.uri);
+        setPorts(plugin, settings());
+        const auto processed = plugin.run(input);
+        EXPECT_NE(processed[0], input);
+        const float level = plugin.port(lv2::vuPort);
+        plugin.port(lv2::enabledPort) = 0;
+        const auto bypassed = plugin.run(input, {{10, lv2::parameterUri(drive), 5}});
+        for (const auto& channel : bypassed) {
+            EXPECT_EQ(channel, input);
+        }
+        EXPECT_EQ(plugin.port(lv2::vuPort), level);
+        // A change sent while bypassed is there when the plug-in is enabled again.
+        EXPECT_EQ(saved(plugin)[drive], 5);
+        plugin.port(lv2::enabledPort) = 1;
+        EXPECT_NE(plugin.run(input)[0], input);
+    }
+}
+
+TEST_F(Lv2Plugin, StateRoundTripsAndTheRestoredValuesHoldUntilAPortMoves) {
+    const auto input = testSignal(512);
+    for (const Flavour& f : flavours()) {
+        SCOPED_TRACE(f.uri);
+        Lv2Instance source(world, f.uri);
+        setPorts(source, settings());
+        source.run(input, {{100, lv2::parameterUri(output), -6}});
+        ParameterVector expected = settings();
+        expected[output] = -6;
+        EXPECT_EQ(saved(source), expected);
+        LilvState* state = source.saveState();
+        ASSERT_NE(state, nullptr);
+
+        Lv2Instance target(world, f.uri);
+        target.run(input);
+        target.restoreState(state, false); // the internal values only; the ports stay put
+        lilv_state_free(state);
+        EXPECT_EQ(saved(target), expected);
+        Reference reference(expected);
+        EXPECT_EQ(target.run(input)[0], reference.render(input, f.channels));
+        target.port(std::uint32_t(controlPortOf(level))) = 10;
+        EXPECT_EQ(target.run(input)[0], reference.render(input, f.channels, {{0, level, 10}}));
+    }
+}
+
+TEST_F(Lv2Plugin, BadStatesAreRefusedWholeAndChangeNothing) {
+    const LV2_URID floatType = world.map(LV2_ATOM__Float);
+    const auto key = [&](std::uint32_t id) {
+        return world.map(lv2::parameterUri(id));
+    };
+    const auto value = [&](float v) {
+        Lv2Instance::Property p{std::vector<std::uint8_t>(sizeof v), floatType};
+        std::memcpy(p.body.data(), &v, sizeof v);
+        return p;
+    };
+    using Properties = Lv2Instance::Properties;
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::function<void(Properties&)> change;
+        LV2_State_Status status;
+    };
+    const Case cases[] = {
+        {"Drive missing", [&](Properties& p) { p.erase(key(drive)); }, LV2_STATE_ERR_NO_PROPERTY},
+        {"Level as a string",
+         [&](Properties& p) {
+             p[key(level)] = {{'4', '0', 0}, world.map(LV2_ATOM__String)};
+         },
+         LV2_STATE_ERR_BAD_TYPE},
+        {"Output as a float of the wrong size",
+         [&](Properties& p) { p[key(output)].body.push_back(0); }, LV2_STATE_ERR_BAD_TYPE},
+        {"Drive above its range", [&](Properties& p) { p[key(drive)] = value(100.5f); },
+         LV2_STATE_ERR_UNKNOWN},
+        {"Mid Frequency below its range", [&](Properties& p) { p[key(midFrequency)] = value(150); },
+         LV2_STATE_ERR_UNKNOWN},
+        {"Output NaN", [&](Properties& p) { p[key(output)] = value(std::nanf("")); },
+         LV2_STATE_ERR_UNKNOWN},
+        {"Level infinite", [&](Properties& p) { p[key(level)] = value(inf); },
+         LV2_STATE_ERR_UNKNOWN},
+        {"Low Cut not whole", [&](Properties& p) { p[key(lowCut)] = value(0.5f); },
+         LV2_STATE_ERR_UNKNOWN},
+        {"an unexposed parameter out of range",
+         [&](Properties& p) { p[key(unexposed())] = value(definitions[unexposed()].maximum + 1); },
+         LV2_STATE_ERR_UNKNOWN},
+    };
+    const auto input = testSignal(256);
+    for (const Flavour& f : flavours()) {
+        Lv2Instance source(world, f.uri);
+        setPorts(source, settings());
+        source.run(input);
+        Properties good;
+        ASSERT_EQ(source.save(good), LV2_STATE_SUCCESS);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(f.uri + ": " + c.name);
+            Lv2Instance target(world, f.uri);
+            Properties bad = good;
+            c.change(bad);
+            EXPECT_EQ(target.restore(bad), c.status);
+            EXPECT_EQ(saved(target), defaultValues);
+            Reference reference(defaultValues);
+            EXPECT_EQ(target.run(input)[0], reference.render(input, f.channels));
+        }
+        // Other number types are taken, as any number is in the unit's state.
+        Properties other = good;
+        const double driveValue = 40;
+        other[key(drive)] = {{reinterpret_cast<const std::uint8_t*>(&driveValue),
+                              reinterpret_cast<const std::uint8_t*>(&driveValue) + 8},
+                             world.map(LV2_ATOM__Double)};
+        const std::int32_t one = 1;
+        other[key(lowCut)] = {{reinterpret_cast<const std::uint8_t*>(&one),
+                               reinterpret_cast<const std::uint8_t*>(&one) + 4},
+                              world.map(LV2_ATOM__Int)};
+        Lv2Instance target(world, f.uri);
+        EXPECT_EQ(target.restore(other), LV2_STATE_SUCCESS);
+        ParameterVector expected = settings();
+        expected[drive] = 40;
+        EXPECT_EQ(saved(target), expected);
+    }
+}
+
+TEST_F(Lv2Plugin, TheCleanConsolePresetLoadsTheFactoryValues) {
+    LilvWorld* lilv = world.world();
+    LilvNode* presetClass = lilv_new_uri(lilv, LV2_PRESETS__Preset);
+    LilvNode* label = lilv_new_uri(lilv, LILV_NS_RDFS "label");
+    const auto input = testSignal(256);
+    for (const Flavour& f : flavours()) {
+        SCOPED_TRACE(f.uri);
+        const LilvPlugin* plugin = world.plugin(f.uri);
+        ASSERT_NE(plugin, nullptr);
+        LilvNodes* presets = lilv_plugin_get_related(plugin, presetClass);
+        ASSERT_EQ(lilv_nodes_size(presets), 1u);
+        const LilvNode* preset = lilv_nodes_get(presets, lilv_nodes_begin(presets));
+        EXPECT_EQ(std::string(lilv_node_as_uri(preset)), lv2::presetUri(f.uri));
+        lilv_world_load_resource(lilv, preset);
+        LilvNode* name = lilv_world_get(lilv, preset, label, nullptr);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(std::string(lilv_node_as_string(name)), factoryPresetName);
+        lilv_node_free(name);
+        LilvState* state = lilv_state_new_from_world(lilv, world.mapFeature(), preset);
+        lilv_nodes_free(presets);
+        ASSERT_NE(state, nullptr);
+
+        Lv2Instance instance(world, f.uri);
+        setPorts(instance, settings());
+        instance.run(input, {{0, lv2::parameterUri(unexposed()), 1}});
+        instance.restoreState(state, true);
+        lilv_state_free(state);
+        for (std::uint32_t port = 0; port < lv2::controlPortCount; ++port) {
+            EXPECT_EQ(instance.port(port), defaultValues[variant.exposed[port]]);
+        }
+        EXPECT_EQ(saved(instance), defaultValues);
+        Reference reference(defaultValues);
+        EXPECT_EQ(instance.run(input)[0], reference.render(input, f.channels));
+    }
+    lilv_node_free(label);
+    lilv_node_free(presetClass);
+}
+
+TEST_F(Lv2Plugin, RatesTheEngineIsNotMadeForAreRefused) {
+    const struct {
+        double rate;
+        bool taken;
+    } cases[] = {{7999, false}, {8000, true}, {384000, true}, {384001, false}};
+    for (const Flavour& f : flavours()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(f.uri + " at " + std::to_string(c.rate));
+            LilvInstance* instance =
+                lilv_plugin_instantiate(world.plugin(f.uri), c.rate, world.features());
+            EXPECT_EQ(instance != nullptr, c.taken);
+            if (instance != nullptr) {
+                lilv_instance_free(instance);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace orvane::test

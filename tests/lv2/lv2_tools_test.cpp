@@ -1,0 +1,204 @@
+// The bundles through Debian's own LV2 tools: lv2ls and lv2info read their Turtle files, and
+// lv2apply renders a file through each plug-in as `orvane render` does through the unit.
+#include "Reference.h"
+
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace orvane::test {
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+};
+
+std::string quote(const std::string& word) {
+    std::string q = "'";
+    for (const char c : word) {
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return q + "'";
+}
+
+Outcome run(const std::vector<std::string>& words) {
+    std::string command;
+    for (const std::string& w : words) {
+        command += quote(w) + " ";
+    }
+    command += "2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        out.append(buffer, n);
+    }
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+struct Folder {
+    std::filesystem::path path;
+    Folder() {
+        std::string name = (std::filesystem::temp_directory_path() / "orvane-lv2-XXXXXX").string();
+        path = mkdtemp(name.data());
+    }
+    ~Folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
+
+struct Flavour {
+    std::string uri;
+    int channels;
+};
+
+const Flavour flavours[] = {{lv2::pluginUri(), 2}, {lv2::monoPluginUri(), 1}};
+
+// "Port N:" blocks of lv2info's listing: field name to value, by port index.
+std::map<int, std::map<std::string, std::string>> ports(const std::string& listing) {
+    std::map<int, std::map<std::string, std::string>> found;
+    std::istringstream in(listing);
+    int current = -1;
+    for (std::string line; std::getline(in, line);) {
+        const auto start = line.find_first_not_of(" \t");
+        if (start == std::string::npos) {
+            continue;
+        }
+        line = line.substr(start);
+        if (line.rfind("Port ", 0) == 0) {
+            current = std::stoi(line.substr(5));
+        } else if (const auto colon = line.find(':'); current >= 0 && colon != std::string::npos) {
+            const auto value = line.find_first_not_of(" \t", colon + 1);
+            found[current][line.substr(0, colon)] =
+                value == std::string::npos ? "" : line.substr(value);
+        }
+    }
+    return found;
+}
+
+TEST(Lv2Tools, Lv2lsFindsBothPlugins) {
+    const Outcome listed = run({LV2LS});
+    ASSERT_EQ(listed.status, 0) << listed.out;
+    for (const Flavour& f : flavours) {
+        EXPECT_NE(listed.out.find(f.uri + "\n"), std::string::npos) << f.uri;
+    }
+}
+
+TEST(Lv2Tools, Lv2infoListsEveryPortAsTheTablesSay) {
+    for (const Flavour& f : flavours) {
+        SCOPED_TRACE(f.uri);
+        const Outcome info = run({LV2INFO, f.uri});
+        ASSERT_EQ(info.status, 0) << info.out;
+        EXPECT_NE(info.out.find("Has latency:       no"), std::string::npos);
+        EXPECT_NE(info.out.find(std::string(factoryPresetName)), std::string::npos);
+        EXPECT_NE(info.out.find(lv2::uiUri()), std::string::npos);
+        const auto listed = ports(info.out);
+        const auto channels = std::uint32_t(f.channels);
+        ASSERT_EQ(listed.size(), lv2::portCount(channels));
+        for (std::uint32_t p = 0; p < lv2::portCount(channels); ++p) {
+            SCOPED_TRACE("port " + std::to_string(p));
+            const auto& port = listed.at(int(p));
+            EXPECT_EQ(port.at("Symbol"), lv2::portSymbol(p, channels));
+            if (p < lv2::controlPortCount) {
+                const Definition& d = definitions[variant.exposed[p]];
+                EXPECT_EQ(port.at("Name"), d.name);
+                EXPECT_EQ(std::stof(port.at("Minimum")), d.minimum);
+                EXPECT_EQ(std::stof(port.at("Maximum")), d.maximum);
+                EXPECT_EQ(std::stof(port.at("Default")), d.defaultValue);
+            }
+        }
+        EXPECT_EQ(listed.at(int(lv2::enabledPort)).at("Designation"),
+                  "http://lv2plug.in/ns/lv2core#enabled");
+    }
+}
+
+void writeWav(const std::string& path, const std::vector<float>& signal, int channels) {
+    SF_INFO format{};
+    format.samplerate = 48000;
+    format.channels = channels;
+    format.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &format);
+    ASSERT_NE(file, nullptr);
+    std::vector<float> interleaved;
+    for (const float s : signal) {
+        for (int c = 0; c < channels; ++c) {
+            interleaved.push_back(c == 0 ? s : -0.5f * s);
+        }
+    }
+    sf_writef_float(file, interleaved.data(), sf_count_t(signal.size()));
+    sf_close(file);
+}
+
+std::vector<float> readWav(const std::string& path, int& channels) {
+    SF_INFO format{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &format);
+    if (file == nullptr) {
+        return {};
+    }
+    channels = format.channels;
+    std::vector<float> samples(std::size_t(format.frames * format.channels));
+    sf_readf_float(file, samples.data(), format.frames);
+    sf_close(file);
+    return samples;
+}
+
+// lv2apply runs the plug-in one frame at a time and sets its ports before the first; `orvane
+// render` renders blocks through the unit with the same settings applied before the first
+// sample, then the tail. The engine gives the same bits however a signal is split, so the
+// frames both hold must agree to float rounding.
+TEST(Lv2Tools, Lv2applyRendersWhatTheUnitRenders) {
+    const Folder folder;
+    const auto signal = testSignal(6000, 0.7f);
+    for (const Flavour& f : flavours) {
+        SCOPED_TRACE(f.uri);
+        const std::string in = folder / ("in" + std::to_string(f.channels) + ".wav");
+        writeWav(in, signal, f.channels);
+        std::vector<std::string> unit = {ORVANE_EXECUTABLE, "render", ORVANE_BUNDLE, in,
+                                         folder / "unit.wav"};
+        std::vector<std::string> apply = {LV2APPLY, "-i", in, "-o", folder / "lv2.wav"};
+        for (const std::uint32_t id : variant.exposed) {
+            const std::string value = std::to_string(settings()[id]);
+            unit.insert(unit.end(), {"--set", std::string(definitions[id].name) + "=" + value});
+            apply.insert(apply.end(),
+                         {"-c", lv2::portSymbol(std::uint32_t(lv2::controlPortOf(id)), 1), value});
+        }
+        apply.push_back(f.uri);
+        const Outcome rendered = run(unit);
+        ASSERT_EQ(rendered.status, 0) << rendered.out;
+        const Outcome applied = run(apply);
+        ASSERT_EQ(applied.status, 0) << applied.out;
+
+        int unitChannels = 0;
+        int lv2Channels = 0;
+        const auto expected = readWav(folder / "unit.wav", unitChannels);
+        const auto got = readWav(folder / "lv2.wav", lv2Channels);
+        ASSERT_EQ(unitChannels, f.channels);
+        ASSERT_EQ(lv2Channels, f.channels);
+        ASSERT_EQ(got.size(), signal.size() * std::size_t(f.channels));
+        ASSERT_GT(expected.size(), got.size()); // the unit's file goes on with the tail
+        float largest = 0;
+        float difference = 0;
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            largest = std::max(largest, std::fabs(expected[k]));
+            difference = std::max(difference, std::fabs(got[k] - expected[k]));
+        }
+        EXPECT_GT(largest, 0.05f);
+        EXPECT_LE(difference, 1e-6f);
+    }
+}
+
+} // namespace
+} // namespace orvane::test

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "unit/Parameters.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+// What every plug-in format's render call does with the queue and the engine, kept in one
+// place so that the effect unit and the LV2 plug-in render the same bits.
+namespace orvane {
+
+inline constexpr float meterRest = -100; // the level shown before anything has been rendered
+
+// The sample rates the engine is made for.
+inline bool supportsRate(double rate) {
+    return std::isfinite(rate) && rate >= 8000 && rate <= 384000;
+}
+
+// How long the output goes on after the input stops, as hosts are told.
+inline constexpr double tailSeconds = 0.12;
+
+// Render thread. One block: the queue applies its due events and steps its ramps (handing each
+// applied value to set as well as to snapshot) and splits the block where they fall; the engine
+// follows the snapshot. in and out hold one pointer per channel (1 or 2).
+//
+// The engine reads `target` only when its control grid steps, so frames are processed lazily,
+// up to and including the last grid step of each sub-block, with the snapshot of that
+// sub-block in `target`. The result is the same as processing every sub-block as it comes (the
+// engine gives the same bits however a signal is split) without frame-by-frame calls while a
+// ramp runs, and with one engine call for a sub-block of many grid steps.
+template <class Engine, class Queue, class Set>
+void renderBlock(Engine& engine, Queue& automation, ParameterVector& snapshot,
+                 const float* const* in, float* const* out, std::uint32_t frames,
+                 std::uint32_t channels, Set&& set) {
+    std::uint32_t done = 0;
+    const auto processUpTo = [&](std::uint32_t end) {
+        std::array<const float*, 2> from{};
+        std::array<float*, 2> to{};
+        for (std::uint32_t c = 0; c < channels; ++c) {
+            from[c] = in[c] + done;
+            to[c] = out[c] + done;
+        }
+        engine.process(from.data(), to.data(), end - done, channels);
+        done = end;
+    };
+    automation.render(frames, snapshot, normalize, set, [&](std::uint32_t, std::uint32_t end) {
+        constexpr auto grid = std::uint32_t(Engine::gridSize);
+        const std::uint32_t step = done + std::uint32_t(engine.countdown);
+        if (step < end) {
+            engine.target = snapshot;
+            processUpTo(step + (end - 1 - step) / grid * grid + 1);
+        }
+    });
+    engine.target = snapshot;
+    processUpTo(frames);
+}
+
+// The two meter readings after a block: the VU level (0 VU = -18 dBFS RMS) and the gain
+// reduction in dB, 0 while the compressor is off.
+struct MeterReading {
+    float level;
+    float reduction;
+};
+
+template <class Engine>
+MeterReading readMeters(const Engine& engine) {
+    const double level = std::fma(std::log10(std::max(engine.outputPower, 1e-12)), 10.0, 18.0);
+    return {static_cast<float>(level),
+            engine.amount == 0 ? 0.0f : static_cast<float>(engine.gainReduction)};
+}
+
+} // namespace orvane

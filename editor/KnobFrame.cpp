@@ -153,4 +153,12 @@ std::size_t knobFramesMade() {
     return frames().size();
 }
 
+std::size_t knobFrameBytes() {
+    std::size_t total = 0;
+    for (const auto& [k, image] : frames()) {
+        total += image->bytes();
+    }
+    return total;
+}
+
 } // namespace orvane::editor

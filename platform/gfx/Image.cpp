@@ -75,6 +75,18 @@ cairo_surface_t* Image::pixels(double pixelScale) const {
     return surface;
 }
 
+std::size_t Image::bytes() const {
+    const auto held = [](cairo_surface_t* s) {
+        return static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
+               static_cast<std::size_t>(cairo_image_surface_get_height(s));
+    };
+    std::size_t total = bitmap_ ? held(bitmap_) : 0;
+    for (const auto& [scale, surface] : rendered_) {
+        total += held(surface);
+    }
+    return total;
+}
+
 void Image::draw(Rect destination, Rect source, CompositingOperation operation, double fraction,
                  Interpolation interpolation) const {
     Context* c = currentContext();

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Geometry.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -36,6 +37,8 @@ public:
     Image& operator=(const Image&) = delete;
 
     Size size() const { return size_; }
+    // The bytes of pixels the image holds now: its decoded file, or each rendering it keeps.
+    std::size_t bytes() const;
 
     // Draws the source region (in points from the image's top-left; empty for the whole image)
     // scaled into the destination rectangle of the current context, upright, with the given

@@ -44,6 +44,7 @@ TEST_F(Images, PngRoundTripAndSourceRegions) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->size().width, 20);
     EXPECT_EQ(image->size().height, 10);
+    EXPECT_EQ(image->bytes(), 20u * 10 * 4) << "the decoded pixels";
     EXPECT_EQ(Image::fromPng(folder_ / "absent.png"), nullptr);
 
     Bitmap b({40, 40}, 2);
@@ -95,14 +96,21 @@ TEST_F(Images, HandlerImagesRenderOncePerPixelScale) {
         Path::oval(bounds).fill();
         return true;
     });
-    for (double scale : {1.0, 2.0, 1.0, 2.0}) {
-        Bitmap b({8, 8}, scale);
+    EXPECT_EQ(image->bytes(), 0u) << "nothing rendered yet";
+    // What it holds after each draw: 8 x 8 pixels of four bytes at 1x, 16 x 16 more at 2x.
+    const struct {
+        double scale;
+        std::size_t bytes;
+    } draws[] = {{1, 256}, {2, 256 + 1024}, {1, 1280}, {2, 1280}};
+    for (const auto& d : draws) {
+        Bitmap b({8, 8}, d.scale);
         b.draw([&] { image->draw({0, 0, 8, 8}); });
-        EXPECT_TRUE(near(b.pixel(4 * scale, 4 * scale), {0, 255, 0, 255}));
+        EXPECT_TRUE(near(b.pixel(4 * d.scale, 4 * d.scale), {0, 255, 0, 255}));
         // At 2x the oval's edge is drawn at full resolution: a pixel just inside is solid.
-        if (scale == 2) {
+        if (d.scale == 2) {
             EXPECT_EQ(b.pixel(1, 8).alpha, 255);
         }
+        EXPECT_EQ(image->bytes(), d.bytes) << "after a draw at " << d.scale << "x";
     }
     EXPECT_EQ(calls, 2);
 }

@@ -3,7 +3,8 @@
 //   decodeFinish       reading the two finish images from their PNG files, which the panel
 //                      does once per process; every other case has them decoded before it starts
 //   staticPanel        the static panel picture's first render: a new picture drawn into a
-//                      bitmap, its rendering made on the way
+//                      bitmap, its rendering made on the way, no finish region kept resampled
+//                      from an earlier one
 //   knobFrame          one knob frame drawn, going round all 181 rotations
 //   redraw             one redraw of the panel in the offscreen window with every cache warm,
 //                      the unit rendering audio and the 30 Hz poll moving the meters in between
@@ -33,7 +34,13 @@ BENCHMARK(decodeFinish)->Unit(benchmark::kMillisecond);
 void staticPanel(benchmark::State& state) {
     finishImages(ORVANE_FINISH_DIR);
     const double scale = static_cast<double>(state.range(0));
+    const FinishImages& finish = finishImages();
     for (auto _ : state) {
+        // A first render: the regions the last one kept are not there yet.
+        state.PauseTiming();
+        finish.hardware->discardResampled();
+        finish.chassis->discardResampled();
+        state.ResumeTiming();
         const auto picture = makeStaticPanel();
         gfx::Bitmap bitmap(panelSize, scale);
         bitmap.draw([&] { picture->draw({0, 0, panelSize.width, panelSize.height}); });

@@ -20,6 +20,7 @@ using namespace orvane::editor;
 // as well (index 2).
 struct CacheMemory {
     std::size_t decoded = 0;
+    std::size_t finishAt[3] = {};
     std::size_t panelAt[3] = {};
     std::size_t knobsAt[3] = {};
     std::size_t knobFrames = 0;
@@ -28,7 +29,10 @@ struct CacheMemory {
 CacheMemory measureCacheMemory() {
     CacheMemory m;
     const FinishImages& finish = finishImages(ORVANE_FINISH_DIR);
-    m.decoded = finish.hardware->bytes() + finish.chassis->bytes();
+    const auto finishBytes = [&] {
+        return finish.hardware->bytes() + finish.chassis->bytes();
+    };
+    m.decoded = finishBytes();
     bench::Session session;
     const auto picture = makeStaticPanel();
     for (const int scale : {1, 2}) {
@@ -41,6 +45,7 @@ CacheMemory measureCacheMemory() {
                     ->draw({0, 0, knobImageSize.width, knobImageSize.height});
             }
         });
+        m.finishAt[scale] = finishBytes() - m.decoded;
         m.panelAt[scale] = picture->bytes();
         m.knobsAt[scale] = knobFrameBytes();
     }
@@ -54,11 +59,13 @@ void print(const CacheMemory& m) {
     };
     std::printf("\nEditor cache memory (%zu knob frames made)\n", m.knobFrames);
     row("finish images, decoded", m.decoded);
+    row("finish regions kept resampled, 1x", m.finishAt[1]);
+    row("finish regions kept resampled, 2x", m.finishAt[2] - m.finishAt[1]);
     row("static panel picture, 1x (per panel)", m.panelAt[1]);
     row("static panel picture, 2x (per panel)", m.panelAt[2] - m.panelAt[1]);
     row("knob frames, all drawn at 1x", m.knobsAt[1]);
     row("knob frames, all drawn at 2x", m.knobsAt[2] - m.knobsAt[1]);
-    row("process-wide caches, both scales", m.decoded + m.knobsAt[2]);
+    row("process-wide caches, both scales", m.decoded + m.finishAt[2] + m.knobsAt[2]);
 }
 
 } // namespace

@@ -77,8 +77,12 @@ void material(gfx::Rect destination, gfx::Rect source, double fraction,
     if (!image) {
         return;
     }
+    // The hardware's regions are small and drawn again and again, some at every redraw (the
+    // switch bezel, the pivot cover); the chassis's are large and drawn once per panel picture.
     image->draw(destination, finishRegion(image->size(), source), operation, fraction,
-                gfx::Interpolation::high);
+                gfx::Interpolation::high,
+                finish == FinishSource::hardware ? gfx::Resampled::kept
+                                                 : gfx::Resampled::discarded);
 }
 
 } // namespace orvane::editor

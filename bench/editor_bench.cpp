@@ -5,7 +5,8 @@
 //   staticPanel        the static panel picture's first render: a new picture drawn into a
 //                      bitmap, its rendering made on the way, no finish region kept resampled
 //                      from an earlier one
-//   knobFrame          one knob frame drawn, going round all 181 rotations
+//   knobFrame          one knob frame drawn, going round all 181 rotations (the layers the
+//                      frames share drawn by the first)
 //   redraw             one redraw of the panel in the offscreen window with every cache warm,
 //                      the unit rendering audio and the 30 Hz poll moving the meters in between
 // Run from the build folder: bench/editor_bench; bench/editor_cache_memory prints what the

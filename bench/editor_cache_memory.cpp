@@ -63,8 +63,8 @@ void print(const CacheMemory& m) {
     row("finish regions kept resampled, 2x", m.finishAt[2] - m.finishAt[1]);
     row("static panel picture, 1x (per panel)", m.panelAt[1]);
     row("static panel picture, 2x (per panel)", m.panelAt[2] - m.panelAt[1]);
-    row("knob frames, all drawn at 1x", m.knobsAt[1]);
-    row("knob frames, all drawn at 2x", m.knobsAt[2] - m.knobsAt[1]);
+    row("knob frames and their layers, all drawn at 1x", m.knobsAt[1]);
+    row("knob frames and their layers, all drawn at 2x", m.knobsAt[2] - m.knobsAt[1]);
     row("process-wide caches, both scales", m.decoded + m.finishAt[2] + m.knobsAt[2]);
 }
 

@@ -77,15 +77,50 @@ void drawTurningParts(double theta) {
     strokeLine({-0.36, -11}, {-0.36, -22.3}, 0xEADDBE, 0.6, 0.77);
 }
 
+gfx::Path cap() {
+    return gfx::Path::oval({7.7, 7.7, 48.6, 48.6});
+}
+
 void drawSheen() {
     const auto colour = [](int r, int g, int b, double a) {
         return gfx::Color::srgb(r / 255.0, g / 255.0, b / 255.0, a);
     };
+    gfx::saveGraphicsState();
+    cap().addClip();
     gfx::Gradient({{colour(235, 224, 198, 0.18), 0.0},
                    {colour(218, 201, 170, 0.04), 0.26},
                    {colour(20, 17, 9, 0.0), 0.48},
                    {colour(11, 9, 5, 0.44), 1.0}})
         .drawFromTo({15.854364, 11.620637}, {47.555839, 51.570791}, 0);
+    gfx::restoreGraphicsState();
+}
+
+void drawCapShade() {
+    gradient(cap(), 0x37332A, 0x110F0B);
+}
+
+// The cap's shading and its sheen do not turn. Each is drawn once per pixel scale and laid over
+// every frame; each is one gradient painted through the cap's edge, so the pixels are the same as
+// painting it into the frame.
+struct FixedLayers {
+    std::shared_ptr<gfx::Image> capShade = layer(drawCapShade);
+    std::shared_ptr<gfx::Image> sheen = layer(drawSheen);
+
+    static std::shared_ptr<gfx::Image> layer(void (*draw)()) {
+        return gfx::Image::withHandler(knobImageSize, [draw](gfx::Rect) {
+            draw();
+            return true;
+        });
+    }
+};
+
+const FixedLayers& fixedLayers() {
+    static const FixedLayers layers;
+    return layers;
+}
+
+void drawLayer(const gfx::Image& layer) {
+    layer.draw({0, 0, knobImageSize.width, knobImageSize.height});
 }
 
 // Fixed highlights along the rim: a glint at the upper left and a faint lower reflection.
@@ -122,17 +157,14 @@ double knobFrameRotation(std::uint32_t frame) {
 void drawKnob(double theta) {
     drawSkirt(theta);
     drawFacets(theta);
-    gfx::Path cap = gfx::Path::oval({7.7, 7.7, 48.6, 48.6});
-    gradient(cap, 0x37332A, 0x110F0B);
+    drawLayer(*fixedLayers().capShade);
+    gfx::Path edge = cap();
     gfx::saveGraphicsState();
-    cap.addClip();
+    edge.addClip();
     drawTurningParts(theta);
     gfx::restoreGraphicsState();
-    gfx::saveGraphicsState();
-    cap.addClip();
-    drawSheen();
-    gfx::restoreGraphicsState();
-    border(cap, 0x090806, 0.8, 0.82);
+    drawLayer(*fixedLayers().sheen);
+    border(edge, 0x090806, 0.8, 0.82);
     drawRimLights();
 }
 
@@ -151,6 +183,14 @@ std::shared_ptr<gfx::Image> knobFrame(float position) {
 
 std::size_t knobFramesMade() {
     return frames().size();
+}
+
+std::size_t knobFrameBytes() {
+    std::size_t total = fixedLayers().capShade->bytes() + fixedLayers().sheen->bytes();
+    for (const auto& [k, image] : frames()) {
+        total += image->bytes();
+    }
+    return total;
 }
 
 } // namespace orvane::editor

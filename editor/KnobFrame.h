@@ -31,5 +31,8 @@ void drawKnob(double rotation);
 std::shared_ptr<gfx::Image> knobFrame(float position);
 // How many frames have been made so far in this process.
 std::size_t knobFramesMade();
+// The bytes of pixels the frames made so far hold, over every scale they were drawn at, with
+// the layers they share.
+std::size_t knobFrameBytes();
 
 } // namespace orvane::editor

@@ -41,9 +41,7 @@ void caption(std::string_view text, double x, double y, double size, unsigned co
     const gfx::Font font =
         gfx::Font::named(serif ? "Baskerville-Bold" : "AvenirNext-DemiBold", size)
             .value_or(gfx::Font::system(size, gfx::FontWeight::semibold));
-    const gfx::TextAttributes attributes{font, packed(colour, 1.0), kern};
-    const double left = centred ? x - 0.5 * gfx::measureText(text, attributes).width : x;
-    gfx::drawText(text, {left, y}, attributes);
+    gfx::drawText(text, {x, y}, {font, packed(colour, 1.0), kern}, centred);
 }
 
 void engraved(std::string_view text, double x, double y, double size, double kern, bool centred) {
@@ -77,8 +75,12 @@ void material(gfx::Rect destination, gfx::Rect source, double fraction,
     if (!image) {
         return;
     }
+    // The hardware's regions are small and drawn again and again, some at every redraw (the
+    // switch bezel, the pivot cover); the chassis's are large and drawn once per panel picture.
     image->draw(destination, finishRegion(image->size(), source), operation, fraction,
-                gfx::Interpolation::high);
+                gfx::Interpolation::high,
+                finish == FinishSource::hardware ? gfx::Resampled::kept
+                                                 : gfx::Resampled::discarded);
 }
 
 } // namespace orvane::editor

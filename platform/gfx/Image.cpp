@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Context.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cmath>
 
@@ -23,6 +24,16 @@ cairo_operator_t cairoOperator(CompositingOperation operation) {
 
 } // namespace
 
+Image::Box Image::deviceBox(cairo_t* cr, Rect r) {
+    double x0 = r.x, y0 = r.y, x1 = r.maxX(), y1 = r.maxY();
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    const int left = static_cast<int>(std::floor(std::min(x0, x1)));
+    const int top = static_cast<int>(std::floor(std::min(y0, y1)));
+    return {left, top, static_cast<int>(std::ceil(std::max(x0, x1))) - left,
+            static_cast<int>(std::ceil(std::max(y0, y1))) - top};
+}
+
 Image::Image(Size size, cairo_surface_t* bitmap, DrawingHandler handler)
     : size_(size), bitmap_(bitmap), handler_(std::move(handler)) {}
 
@@ -33,6 +44,7 @@ Image::~Image() {
     for (auto& [scale, surface] : rendered_) {
         cairo_surface_destroy(surface);
     }
+    discardResampled();
 }
 
 std::shared_ptr<Image> Image::fromPng(const std::filesystem::path& file) {
@@ -75,8 +87,30 @@ cairo_surface_t* Image::pixels(double pixelScale) const {
     return surface;
 }
 
+std::size_t Image::bytes() const {
+    const auto held = [](cairo_surface_t* s) {
+        return static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
+               static_cast<std::size_t>(cairo_image_surface_get_height(s));
+    };
+    std::size_t total = bitmap_ ? held(bitmap_) : 0;
+    for (const auto& [scale, surface] : rendered_) {
+        total += held(surface);
+    }
+    for (const auto& [resampling, surface] : resampled_) {
+        total += held(surface);
+    }
+    return total;
+}
+
+void Image::discardResampled() const {
+    for (auto& [resampling, surface] : resampled_) {
+        cairo_surface_destroy(surface);
+    }
+    resampled_.clear();
+}
+
 void Image::draw(Rect destination, Rect source, CompositingOperation operation, double fraction,
-                 Interpolation interpolation) const {
+                 Interpolation interpolation, Resampled resampled) const {
     Context* c = currentContext();
     if (!c || destination.empty() || size_.width <= 0 || size_.height <= 0) {
         return;
@@ -87,27 +121,91 @@ void Image::draw(Rect destination, Rect source, CompositingOperation operation, 
     cairo_surface_t* surface = pixels(c->pixelScale());
     const double px = cairo_image_surface_get_width(surface) / size_.width;
     const double py = cairo_image_surface_get_height(surface) / size_.height;
+    const cairo_filter_t filter =
+        interpolation == Interpolation::high ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR;
 
     cairo_t* cr = c->cairo();
     cairo_save(cr);
     cairo_rectangle(cr, destination.x, destination.y, destination.width, destination.height);
     cairo_clip(cr);
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
     // Maps user space onto the source region's pixels.
-    cairo_matrix_t m;
-    cairo_matrix_init_translate(&m, source.x * px, source.y * py);
-    cairo_matrix_scale(&m, source.width * px / destination.width,
+    cairo_matrix_t toImage;
+    cairo_matrix_init_translate(&toImage, source.x * px, source.y * py);
+    cairo_matrix_scale(&toImage, source.width * px / destination.width,
                        source.height * py / destination.height);
-    cairo_matrix_translate(&m, -destination.x, -destination.y);
-    cairo_pattern_set_matrix(pattern, &m);
+    cairo_matrix_translate(&toImage, -destination.x, -destination.y);
+
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    const bool upright = ctm.xy == 0 && ctm.yx == 0;
+    // The blend modes run in floating point, where sampling through a filter costs several
+    // times what it does on the way to an ordinary surface: resample first, then blend.
+    const bool blends = operation != CompositingOperation::sourceOver;
+    if (upright && (resampled == Resampled::kept || blends)) {
+        const Box box = deviceBox(cr, destination);
+        if (box.width > 0 && box.height > 0) {
+            cairo_matrix_t deviceToImage = ctm;
+            cairo_matrix_invert(&deviceToImage);
+            cairo_matrix_multiply(&deviceToImage, &deviceToImage, &toImage);
+            cairo_surface_t* onBox = resampledOnto(surface, box, deviceToImage, filter, resampled);
+            // The same pixels as sampling the image here: the box lies on the device's pixels.
+            cairo_identity_matrix(cr);
+            cairo_set_source_surface(cr, onBox, box.x, box.y);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+            cairo_set_operator(cr, cairoOperator(operation));
+            cairo_paint_with_alpha(cr, fraction);
+            if (resampled == Resampled::discarded) {
+                cairo_surface_destroy(onBox);
+            }
+        }
+        cairo_restore(cr);
+        return;
+    }
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    cairo_pattern_set_matrix(pattern, &toImage);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pattern, interpolation == Interpolation::high ? CAIRO_FILTER_GOOD
-                                                                           : CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_filter(pattern, filter);
     cairo_set_source(cr, pattern);
     cairo_set_operator(cr, cairoOperator(operation));
     cairo_paint_with_alpha(cr, fraction);
     cairo_pattern_destroy(pattern);
     cairo_restore(cr);
+}
+
+cairo_surface_t* Image::resampledOnto(cairo_surface_t* surface, const Box& box,
+                                      const cairo_matrix_t& deviceToImage, int filter,
+                                      Resampled resampled) const {
+    // Pixel (i, j) of the box is device pixel (box.x + i, box.y + j).
+    cairo_matrix_t boxToImage;
+    cairo_matrix_init_translate(&boxToImage, box.x, box.y);
+    cairo_matrix_multiply(&boxToImage, &boxToImage, &deviceToImage);
+    const Resampling key{surface,       boxToImage.xx, boxToImage.yx, boxToImage.xy, boxToImage.yy,
+                         boxToImage.x0, boxToImage.y0, box.width,     box.height,    filter};
+    if (resampled == Resampled::kept) {
+        const auto found = resampled_.find(key);
+        if (found != resampled_.end()) {
+            return found->second;
+        }
+    }
+    cairo_surface_t* target = cairo_image_surface_create(
+        cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24 ? CAIRO_FORMAT_RGB24
+                                                                      : CAIRO_FORMAT_ARGB32,
+        box.width, box.height);
+    cairo_t* cr = cairo_create(target);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    cairo_pattern_set_matrix(pattern, &boxToImage);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern, static_cast<cairo_filter_t>(filter));
+    cairo_set_source(cr, pattern);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_pattern_destroy(pattern);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    if (resampled == Resampled::kept) {
+        resampled_.emplace(key, target);
+    }
+    return target;
 }
 
 } // namespace gfx

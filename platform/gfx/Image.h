@@ -2,12 +2,15 @@
 
 #include "platform/gfx/Geometry.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
+typedef struct _cairo_matrix cairo_matrix_t;
 
 namespace gfx {
 
@@ -18,6 +21,11 @@ enum class CompositingOperation { sourceOver = 2, softLight = 21, luminosity = 2
 // standard: bilinear, right for pictures drawn at or near their own size; high: filters over
 // every source pixel a destination pixel covers, for pictures drawn much smaller.
 enum class Interpolation { standard, high };
+
+// What becomes of a region's pixels once resampled to the device for an upright draw: discarded
+// after the draw, or kept by the image for the next draw of the same region at the same place and
+// pixel scale. Keeping suits small regions drawn again and again; it costs their pixels' memory.
+enum class Resampled { discarded, kept };
 
 // A picture in points: decoded from a PNG file, or drawn by a handler when first needed and kept
 // once per pixel scale it is drawn at.
@@ -36,23 +44,53 @@ public:
     Image& operator=(const Image&) = delete;
 
     Size size() const { return size_; }
+    // The bytes of pixels the image holds now: its decoded file or each rendering it keeps, and
+    // the regions it keeps resampled.
+    std::size_t bytes() const;
+    // Lets go of the regions kept resampled, as if they had never been drawn.
+    void discardResampled() const;
 
     // Draws the source region (in points from the image's top-left; empty for the whole image)
     // scaled into the destination rectangle of the current context, upright, with the given
-    // operation at opacity `fraction`.
+    // operation at opacity `fraction`. Under an upright transform the blend modes, and draws
+    // whose resampling is kept, first resample the region onto the destination's device pixels.
     void draw(Rect destination, Rect source = {},
               CompositingOperation operation = CompositingOperation::sourceOver,
-              double fraction = 1, Interpolation interpolation = Interpolation::standard) const;
+              double fraction = 1, Interpolation interpolation = Interpolation::standard,
+              Resampled resampled = Resampled::discarded) const;
 
 private:
     Image(Size size, cairo_surface_t* bitmap, DrawingHandler handler);
     // The pixels for a pixel scale: the decoded file, or the handler's rendering at that scale.
     cairo_surface_t* pixels(double pixelScale) const;
 
+    // Device pixels, from the top-left one.
+    struct Box {
+        int x, y, width, height;
+    };
+    // The device pixels a rectangle of user space touches under the current upright transform.
+    static Box deviceBox(cairo_t* cr, Rect r);
+    // The source's pixels sampled at the centres of the box's device pixels; kept ones belong to
+    // the image, discarded ones to the caller.
+    cairo_surface_t* resampledOnto(cairo_surface_t* surface, const Box& box,
+                                   const cairo_matrix_t& deviceToImage, int filter,
+                                   Resampled resampled) const;
+
+    // A resampling of the pixels onto a box of device pixels: the mapping from the box's pixels
+    // to the image's, the box's size and the filter.
+    struct Resampling {
+        cairo_surface_t* pixels;
+        double xx, yx, xy, yy, x0, y0;
+        int width, height;
+        int filter;
+        auto operator<=>(const Resampling&) const = default;
+    };
+
     Size size_;
     cairo_surface_t* bitmap_;
     DrawingHandler handler_;
     mutable std::map<double, cairo_surface_t*> rendered_;
+    mutable std::map<Resampling, cairo_surface_t*> resampled_;
 };
 
 } // namespace gfx

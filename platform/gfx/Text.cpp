@@ -66,13 +66,18 @@ Size measureText(std::string_view utf8, const TextAttributes& attributes) {
             static_cast<double>(logical.height) / PANGO_SCALE};
 }
 
-void drawText(std::string_view utf8, Point origin, const TextAttributes& attributes) {
+void drawText(std::string_view utf8, Point origin, const TextAttributes& attributes, bool centred) {
     Context* c = currentContext();
     if (!c) {
         return;
     }
     cairo_t* cr = c->cairo();
     const Layout layout = makeLayout(cr, utf8, attributes);
+    if (centred) {
+        PangoRectangle logical;
+        pango_layout_get_extents(layout.get(), nullptr, &logical);
+        origin.x -= 0.5 * logical.width / PANGO_SCALE;
+    }
     cairo_save(cr);
     detail::setSource(cr, attributes.color);
     cairo_move_to(cr, origin.x, origin.y);

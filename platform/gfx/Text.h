@@ -31,7 +31,9 @@ struct TextAttributes {
 
 // The size of the text's line box.
 Size measureText(std::string_view utf8, const TextAttributes& attributes);
-// Draws one line with the top-left corner of its line box at origin.
-void drawText(std::string_view utf8, Point origin, const TextAttributes& attributes);
+// Draws one line with the top-left corner of its line box at origin or, centred, with the middle
+// of its line box at origin.x.
+void drawText(std::string_view utf8, Point origin, const TextAttributes& attributes,
+              bool centred = false);
 
 } // namespace gfx

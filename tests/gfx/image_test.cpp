@@ -3,6 +3,7 @@
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Path.h"
+#include "platform/gfx/Transform.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@ TEST_F(Images, PngRoundTripAndSourceRegions) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->size().width, 20);
     EXPECT_EQ(image->size().height, 10);
+    EXPECT_EQ(image->bytes(), 20u * 10 * 4) << "the decoded pixels";
     EXPECT_EQ(Image::fromPng(folder_ / "absent.png"), nullptr);
 
     Bitmap b({40, 40}, 2);
@@ -86,6 +88,54 @@ TEST_F(Images, BlendModes) {
     EXPECT_NEAR(0.3 * lum.red + 0.59 * lum.green + 0.11 * lum.blue, 128, 4) << lum;
 }
 
+TEST_F(Images, KeptRegionsAreResampledOncePerPlaceAndScale) {
+    const auto image = halves();
+    ASSERT_NE(image, nullptr);
+    const std::size_t decoded = image->bytes();
+    // The region straddles the red and blue halves, so a box off by a pixel shows.
+    const Rect source{6, 2, 8, 6};
+    struct Draw {
+        const char* what;
+        Rect destination;
+        double scale;
+        double turn;       // radians
+        std::size_t added; // bytes: four a pixel of the device box
+    };
+    const Draw draws[] = {
+        {"first", {2, 3, 12, 6}, 1, 0, 12 * 6 * 4},
+        {"the same again", {2, 3, 12, 6}, 1, 0, 0},
+        {"whole pixels away", {20, 10, 12, 6}, 1, 0, 0},
+        {"half a pixel away", {2.5, 3, 12, 6}, 1, 0, 13 * 6 * 4},
+        {"at 2x", {2, 3, 12, 6}, 2, 0, 24 * 12 * 4},
+        {"turned", {2, 3, 12, 6}, 1, 0.3, 0},
+    };
+    std::size_t held = decoded;
+    for (const Draw& d : draws) {
+        Bitmap kept({40, 24}, d.scale), direct({40, 24}, d.scale);
+        for (const auto resampled : {Resampled::kept, Resampled::discarded}) {
+            (resampled == Resampled::kept ? kept : direct).draw([&] {
+                Transform turn;
+                turn.rotate(d.turn);
+                turn.concat();
+                image->draw(d.destination, source, CompositingOperation::sourceOver, 0.8,
+                            Interpolation::high, resampled);
+            });
+        }
+        held += d.added;
+        EXPECT_EQ(image->bytes(), held) << d.what;
+        // The same samples either way, but for the filter's fixed-point rounding.
+        for (int y = 0; y < kept.pixelHeight(); ++y) {
+            for (int x = 0; x < kept.pixelWidth(); ++x) {
+                ASSERT_TRUE(near(kept.pixel(x, y), direct.pixel(x, y), 2))
+                    << d.what << " at " << x << ", " << y << ": " << kept.pixel(x, y) << " "
+                    << direct.pixel(x, y);
+            }
+        }
+    }
+    image->discardResampled();
+    EXPECT_EQ(image->bytes(), decoded);
+}
+
 TEST_F(Images, HandlerImagesRenderOncePerPixelScale) {
     int calls = 0;
     const auto image = Image::withHandler({8, 8}, [&](Rect bounds) {
@@ -95,14 +145,21 @@ TEST_F(Images, HandlerImagesRenderOncePerPixelScale) {
         Path::oval(bounds).fill();
         return true;
     });
-    for (double scale : {1.0, 2.0, 1.0, 2.0}) {
-        Bitmap b({8, 8}, scale);
+    EXPECT_EQ(image->bytes(), 0u) << "nothing rendered yet";
+    // What it holds after each draw: 8 x 8 pixels of four bytes at 1x, 16 x 16 more at 2x.
+    const struct {
+        double scale;
+        std::size_t bytes;
+    } draws[] = {{1, 256}, {2, 256 + 1024}, {1, 1280}, {2, 1280}};
+    for (const auto& d : draws) {
+        Bitmap b({8, 8}, d.scale);
         b.draw([&] { image->draw({0, 0, 8, 8}); });
-        EXPECT_TRUE(near(b.pixel(4 * scale, 4 * scale), {0, 255, 0, 255}));
+        EXPECT_TRUE(near(b.pixel(4 * d.scale, 4 * d.scale), {0, 255, 0, 255}));
         // At 2x the oval's edge is drawn at full resolution: a pixel just inside is solid.
-        if (scale == 2) {
+        if (d.scale == 2) {
             EXPECT_EQ(b.pixel(1, 8).alpha, 255);
         }
+        EXPECT_EQ(image->bytes(), d.bytes) << "after a draw at " << d.scale << "x";
     }
     EXPECT_EQ(calls, 2);
 }

@@ -40,5 +40,24 @@ TEST(Text, KernWidensTheMeasureAndDrawingStaysInIt) {
     EXPECT_LE(bottom, 2 * (10 + b.height));
 }
 
+TEST(Text, CentredLinesSitHalfTheirMeasureLeftOfX) {
+    for (const double kern : {0.0, 2.5}) {
+        const TextAttributes a{Font::system(13, FontWeight::semibold), Color::srgb(1, 1, 1), kern};
+        const double width = measureText("GAIN 1.00 kHz", a).width;
+        for (const double scale : {1.0, 2.0}) {
+            Bitmap centred({200, 40}, scale), placed({200, 40}, scale);
+            centred.draw([&] { drawText("GAIN 1.00 kHz", {100.3, 8}, a, true); });
+            placed.draw([&] { drawText("GAIN 1.00 kHz", {100.3 - width / 2, 8}, a); });
+            int differing = 0;
+            for (int y = 0; y < centred.pixelHeight(); ++y) {
+                for (int x = 0; x < centred.pixelWidth(); ++x) {
+                    differing += !near(centred.pixel(x, y), placed.pixel(x, y), 0);
+                }
+            }
+            EXPECT_EQ(differing, 0) << "kern " << kern << " at " << scale << "x";
+        }
+    }
+}
+
 } // namespace
 } // namespace gfx

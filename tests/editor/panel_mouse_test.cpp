@@ -4,6 +4,7 @@
 #include "editor/KnobTravel.h"
 #include "editor/Layout.h"
 #include "editor/ToolTips.h"
+#include "support/Knobs.h"
 #include "unit/Parameters.h"
 
 #include <optional>
@@ -11,16 +12,9 @@
 namespace orvane::editor {
 namespace {
 
-using Log = std::vector<std::string>;
+using test::knobIndex;
 
-std::optional<std::size_t> knobIndex(std::uint32_t id) {
-    for (std::size_t i = 0; i < knobs.size(); ++i) {
-        if (knobs[i] == id) {
-            return i;
-        }
-    }
-    return std::nullopt;
-}
+using Log = std::vector<std::string>;
 
 gfx::Point knobPoint(std::size_t i) {
     return {knobCentre(i).x, knobCentreY};

@@ -4,6 +4,7 @@
 #include "UiRig.h"
 #include "editor/KnobTravel.h"
 #include "editor/Layout.h"
+#include "support/Knobs.h"
 #include "unit/Parameters.h"
 
 #include <cmath>
@@ -11,15 +12,6 @@
 
 namespace orvane::test {
 namespace {
-
-std::optional<std::size_t> knobIndex(std::uint32_t id) {
-    for (std::size_t i = 0; i < knobs.size(); ++i) {
-        if (knobs[i] == id) {
-            return i;
-        }
-    }
-    return std::nullopt;
-}
 
 std::string port(std::uint32_t id) {
     return std::to_string(lv2::controlPortOf(id));

@@ -43,7 +43,7 @@ inline std::unique_ptr<gfx::Bitmap> panelPicture(const ParameterVector& values, 
 
 // Pixels of the panel's face that differ by more than `tolerance` in a component. Its rounded
 // corners are left out: there the window shows whatever lies under the panel.
-inline int differing(const UiRig::Screen& screen, const gfx::Bitmap& picture, int tolerance = 2) {
+inline int differing(const Screen& screen, const gfx::Bitmap& picture, int tolerance = 2) {
     int count = 0;
     for (int y = 0; y < picture.pixelHeight(); ++y) {
         for (int x = 0; x < picture.pixelWidth(); ++x) {

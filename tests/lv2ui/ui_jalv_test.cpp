@@ -35,26 +35,6 @@ std::optional<Window> panelWindow(Display* display, Window w) {
     return found;
 }
 
-UiRig::Screen grab(Display* display, Window w) {
-    UiRig::Screen s;
-    XImage* image = XGetImage(display, w, 0, 0, 1100, 306, AllPlanes, ZPixmap);
-    if (image == nullptr) {
-        return s;
-    }
-    s.width = 1100;
-    s.height = 306;
-    for (int y = 0; y < 306; ++y) {
-        for (int x = 0; x < 1100; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
-            s.pixels.push_back({std::uint8_t((p & image->red_mask) >> 16),
-                                std::uint8_t((p & image->green_mask) >> 8),
-                                std::uint8_t(p & image->blue_mask), 255});
-        }
-    }
-    XDestroyImage(image);
-    return s;
-}
-
 std::string slurp(const fs::path& file) {
     std::ifstream in(file);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -103,7 +83,7 @@ TEST(UiInJalv, ShowsThePanelForTheValuesJalvSets) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (const auto w = panelWindow(x, DefaultRootWindow(x))) {
             seen = true;
-            left = differing(grab(x, *w), *expected);
+            left = differing(grabWindow(x, *w), *expected);
         }
     }
     XCloseDisplay(x);

@@ -99,7 +99,7 @@ TEST_F(UiPicture, ShowsWhatThePortsHold) {
             rig.send(s.port, s.value);
         }
         rig.run(45); // the needle closes 43 % a poll
-        const UiRig::Screen screen = rig.grab();
+        const Screen screen = rig.grab();
         ASSERT_EQ(screen.width, 1100);
         ASSERT_EQ(screen.height, 306);
         EXPECT_EQ(differing(screen, *expected[k]), 0);
@@ -127,7 +127,7 @@ TEST_F(UiPicture, DrawsAtTheHostsScaleAndSaysItsSize) {
             rig.send(s.port, s.value);
         }
         rig.run(3);
-        const UiRig::Screen screen = rig.grab();
+        const Screen screen = rig.grab();
         ASSERT_EQ(screen.width, c.width);
         ASSERT_EQ(screen.height, c.height);
         EXPECT_EQ(differing(screen, *expected[k]), 0);

@@ -90,7 +90,7 @@ int main() {
         Digest stereo;
         Rig pair(c.start, c.rate);
         const auto [l1, r1] = pair.run(leftA, rightA);
-        pair.engine.target = c.moved;
+        pair.engine.setTarget(c.moved);
         const auto [l2, r2] = pair.run(leftB, rightB);
         stereo.add(l1);
         stereo.add(r1);
@@ -101,7 +101,7 @@ int main() {
         Digest mono;
         Rig single(c.start, c.rate);
         mono.add(single.run(leftA));
-        single.engine.target = c.moved;
+        single.engine.setTarget(c.moved);
         mono.add(single.run(leftB));
         mono.add(single);
 

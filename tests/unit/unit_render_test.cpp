@@ -171,7 +171,7 @@ TEST(UnitRender, MatchesTheEngineFedSubBlockBySubBlock) {
         queue->render(
             512, snapshot, normalize, [&](std::uint32_t id, float v) { store[id] = v; },
             [&](std::uint32_t first, std::uint32_t end) {
-                engine.target = snapshot;
+                engine.setTarget(snapshot);
                 const float* in[] = {input.data() + at + first};
                 float* out[] = {fromEngine.data() + at + first};
                 engine.process(in, out, end - first, 1);

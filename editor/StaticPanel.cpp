@@ -84,9 +84,9 @@ void drawNameplate() {
 }
 
 void drawLowCutLegends() {
-    engraved("LOW CUT", 69, 104, 11, 1.3, true);
-    engraved("75 Hz", 69, 216, 12, 0.8, true);
-    strokeLine({108, 104}, {108, 239}, 0x302F24, 0.8, 0.65);
+    engraved("LOW CUT", lowCutX, 104, 11, 1.3, true);
+    engraved("75 Hz", lowCutX, 216, 12, 0.8, true);
+    strokeLine({lowCutDividerX, 104}, {lowCutDividerX, 239}, 0x302F24, 0.8, 0.65);
 }
 
 // 21 ticks over 270 degrees, every fifth one longer; each casts a shadow just below it.

@@ -11,8 +11,6 @@ namespace orvane::editor {
 
 namespace {
 
-constexpr AudioUnitPropertyID meterProperty = fourCharCode("VOvc");
-
 class UnitConnection final : public Connection {
 public:
     // The sender is what the host's listeners hear as the source of changes and gestures.

@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "Plugin.h"
 #include "Status.h"
+#include "variants/Codes.h"
 
 #include <OrvanePlatform/ComponentRegistry.h>
 

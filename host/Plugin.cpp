@@ -3,6 +3,7 @@
 #include "Failure.h"
 #include "Status.h"
 #include "Text.h"
+#include "variants/Codes.h"
 
 #include <OrvanePlatform/ComponentRegistry.h>
 
@@ -23,10 +24,6 @@ bool nameMatches(const std::string& name, const std::string& wanted) {
 }
 
 } // namespace
-
-std::string fourCharText(OSType code) {
-    return {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
-}
 
 std::string componentName(AudioComponent component) {
     CFStringRef name = nullptr;

@@ -6,6 +6,7 @@
 #include "Plugin.h"
 #include "Settings.h"
 #include "Text.h"
+#include "variants/Codes.h"
 
 #include <cstring>
 #include <iomanip>

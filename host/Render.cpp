@@ -7,6 +7,7 @@
 #include "Progress.h"
 #include "Settings.h"
 #include "Status.h"
+#include "variants/Codes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,7 +124,6 @@ double tailSeconds(const Plugin& plugin) {
 }
 
 std::optional<std::array<float, 2>> meters(const Plugin& plugin) {
-    constexpr AudioUnitPropertyID meterProperty = 0x564F7663; // 'VOvc', where a unit offers it
     std::array<float, 2> m{};
     UInt32 size = sizeof m;
     if (AudioUnitGetProperty(plugin.unit(), meterProperty, kAudioUnitScope_Global, 0, m.data(),

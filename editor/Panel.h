@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orvane::editor {
@@ -62,11 +63,11 @@ private:
     std::shared_ptr<ui::Timer> timer;
     std::shared_ptr<gfx::Image> staticPanel;
     ParameterVector values;
-    std::int64_t active = -1;
+    std::optional<std::uint32_t> dragged; // the knob a drag turns, between mouse down and up
     float startPosition = 0;
     double startY = 0;
     float displayVU = -55;
-    float gr = 0;
+    float reductionDb = 0; // as last read, shown by the lamp
 };
 
 } // namespace orvane::editor

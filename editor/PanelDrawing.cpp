@@ -113,7 +113,7 @@ void ORVANE_PANEL::drawKnobs() const {
                     knobImageSize.width, knobImageSize.height});
         caption(readout(id, v), cx, 238, 11, 0xCFBA93, 0.1, false, true);
         if (id == parameter::level) {
-            drawReductionLamp(cx, gr);
+            drawReductionLamp(cx, reductionDb);
         }
     }
 }

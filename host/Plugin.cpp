@@ -2,7 +2,8 @@
 
 #include "Failure.h"
 #include "Status.h"
-#include "Text.h"
+#include "Utf8.h"
+#include "Words.h"
 #include "variants/Codes.h"
 
 #include <OrvanePlatform/ComponentRegistry.h>

@@ -4,7 +4,7 @@
 #include "Failure.h"
 #include "Plugin.h"
 #include "Settings.h"
-#include "Text.h"
+#include "Utf8.h"
 #include "variants/Codes.h"
 
 #include <cstring>

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,12 @@ using Panel = ORVANE_PANEL;
 struct PanelProbe {
     static const ParameterVector& values(const Panel& p) { return p.values; }
     static float displayVU(const Panel& p) { return p.displayVU; }
-    static float gr(const Panel& p) { return p.gr; }
-    static std::int64_t active(const Panel& p) { return p.active; }
+    static float reductionDb(const Panel& p) { return p.reductionDb; }
+    static std::optional<std::uint32_t> dragged(const Panel& p) { return p.dragged; }
     static bool hasTimer(const Panel& p) { return p.timer != nullptr; }
-    static void show(Panel& p, float displayVU, float gr) {
+    static void show(Panel& p, float displayVU, float reductionDb) {
         p.displayVU = displayVU;
-        p.gr = gr;
+        p.reductionDb = reductionDb;
     }
     static void setValue(Panel& p, std::uint32_t id, float value) { p.values[id] = value; }
 };

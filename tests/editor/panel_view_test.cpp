@@ -3,7 +3,7 @@
 #include "PanelRig.h"
 #include "editor/Layout.h"
 #include "editor/Meter.h"
-#include "host/Text.h"
+#include "host/Utf8.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/ViewFactory.h"
 #include "support/Pixels.h"
@@ -90,7 +90,7 @@ TEST(PanelPoll, NeedleSettlesTowardTheReadingHeldToItsRange) {
             ASSERT_EQ(PanelProbe::displayVU(*panel), expected) << "poll " << k;
         }
         EXPECT_NEAR(expected, target, std::fabs(target + 55) * std::pow(0.57, 12) + 1e-4);
-        EXPECT_EQ(PanelProbe::gr(*panel), c.bypass ? 0 : published[1]);
+        EXPECT_EQ(PanelProbe::reductionDb(*panel), c.bypass ? 0 : published[1]);
     }
 }
 
@@ -129,7 +129,7 @@ TEST(PanelNullUnit, DrawsTheDefaultsAndIgnoresTheMouse) {
     EXPECT_EQ(PanelProbe::values(*panel), defaultValues);
     EXPECT_EQ(PanelProbe::displayVU(*panel), -55);
     window.mouseDown({knobCentre(0).x, knobCentreY});
-    EXPECT_EQ(PanelProbe::active(*panel), -1);
+    EXPECT_FALSE(PanelProbe::dragged(*panel));
     EXPECT_EQ(window.firstResponder(), nullptr);
     window.mouseDragged({knobCentre(0).x, knobCentreY - 50});
     window.mouseUp({knobCentre(0).x, knobCentreY - 50});

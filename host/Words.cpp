@@ -1,8 +1,7 @@
-#include "Text.h"
+#include "Words.h"
 
 #include <algorithm>
 #include <cctype>
-#include <vector>
 
 namespace orvane::host {
 
@@ -22,19 +21,6 @@ std::string_view trim(std::string_view s) {
 
 std::string quoted(const std::filesystem::path& path) {
     return "'" + path.string() + "'";
-}
-
-std::string utf8(CFStringRef s) {
-    if (s == nullptr) {
-        return {};
-    }
-    std::vector<char> buffer(std::size_t(CFStringGetMaximumSizeForEncoding(CFStringGetLength(s),
-                                                                           kCFStringEncodingUTF8)) +
-                             1);
-    if (!CFStringGetCString(s, buffer.data(), CFIndex(buffer.size()), kCFStringEncodingUTF8)) {
-        return {};
-    }
-    return buffer.data();
 }
 
 } // namespace orvane::host

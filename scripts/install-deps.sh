@@ -1,25 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
+#   --demo   only what building the plug-ins and the orvane command needs, for scripts/demo.sh
 #   --peers  also the LV2 plug-ins that bench/peers measures Orvane against
 set -euo pipefail
 
-# One package a line. The command line: CLI11. Drawing: cairo and pango; the faces behind the
-# panel's fonts: a bold book serif and a geometric sans with a demi weight. The editor window: GTK 3; its end-to-end test
-# runs it on a virtual X display, moves the mouse and dumps the screen. The LV2 plug-ins: the
-# LV2 headers; their tests load them with lilv and run Debian's lv2info, lv2ls and lv2apply. Their
-# editor: Xlib; its tests open it in jalv on a dummy JACK server.
+# One package a line. What every build needs: the compiler and build tools; CLI11 for the
+# command line; cairo and pango for drawing, and the faces behind the panel's fonts (a bold book
+# serif and a geometric sans with a demi weight); GTK 3 for the editor window; ALSA for sound;
+# the LV2 headers and Xlib for the LV2 plug-ins and their editor.
 packages=(
     g++
     cmake
     ninja-build
     pkg-config
-    clang-format
-    clang-14
-    libclang-rt-14-dev
-    libgtest-dev
-    libbenchmark-dev
-    libsndfile1-dev
     libcli11-dev
+    libsndfile1-dev
     libplist-dev
     libcairo2-dev
     libpango1.0-dev
@@ -27,19 +22,32 @@ packages=(
     fonts-urw-base35
     libgtk-3-dev
     libasound2-dev
+    lv2-dev
+    libx11-dev
+)
+# What the tests and benchmarks add: the format check, clang with its sanitizer runtimes,
+# GoogleTest and Google Benchmark; a virtual X display with mouse moves and screen dumps for the
+# editor window's end-to-end test; lilv and Debian's lv2info, lv2ls and lv2apply for the LV2
+# plug-ins; jalv on a dummy JACK server for their editor.
+checks=(
+    clang-format
+    clang-14
+    libclang-rt-14-dev
+    libgtest-dev
+    libbenchmark-dev
     xvfb
     xdotool
     x11-apps
-    lv2-dev
     liblilv-dev
     lilv-utils
-    libx11-dev
     jalv
     jackd2
 )
-if [ "${1:-}" = "--peers" ]; then
-    packages+=(lsp-plugins-lv2 calf-plugins x42-plugins)
-fi
+case "${1:-}" in
+--demo) ;;
+--peers) packages+=("${checks[@]}" lsp-plugins-lv2 calf-plugins x42-plugins) ;;
+*) packages+=("${checks[@]}") ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

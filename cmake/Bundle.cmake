@@ -18,6 +18,9 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Module.cmake)
 
 set(ORVANE_MACHINE ${CMAKE_SYSTEM_PROCESSOR})
+# Where the build puts this project's component bundles, the folder to name in
+# AUDIO_COMPONENT_PATH.
+set(ORVANE_BUNDLE_DIR ${PROJECT_BINARY_DIR}/bundles)
 set(ORVANE_COMPONENT_INSTALL_DIR "$ENV{HOME}/.audio-components"
     CACHE PATH "Where cmake --install puts the component bundles")
 

@@ -7,8 +7,6 @@
 #include "platform/ui/View.h"
 #include "variants/Component.h"
 
-#include <AudioToolbox/AudioComponent.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -25,10 +23,9 @@ struct PanelProbe; // lets the tests read the members
 // the effect itself. Main thread only, every member.
 class ORVANE_PANEL final : public ui::View, public ui::ToolTipOwner {
 public:
-    // A null unit makes a panel that shows the defaults and ignores the mouse.
-    explicit ORVANE_PANEL(AudioComponentInstance unit);
-    // On an effect reached through `connection`; a null one acts as a null unit. The finish
-    // images come from `resources`, in the first panel the process makes.
+    // On an effect reached through `connection`; a null one makes a panel that shows the
+    // defaults and ignores the mouse. The finish images come from `resources`, in the first
+    // panel the process makes.
     ORVANE_PANEL(std::unique_ptr<Connection> connection, const std::filesystem::path& resources);
     ~ORVANE_PANEL() override;
 

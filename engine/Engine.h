@@ -14,10 +14,6 @@
 
 namespace orvane {
 
-// How the controls drive the three equaliser sections: One's Tone tilts all three together,
-// Two has Bass and Treble shelves (its bell stays at 0 dB), Three adds the swept bell.
-enum class Equaliser { tilt, shelves, shelvesAndBell };
-
 struct EngineProbe; // lets the tests read the state
 
 // The whole audio path of the strip: input guard, low cut, Drive, low shelf, bell, high

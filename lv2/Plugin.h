@@ -5,6 +5,7 @@
 #include "lv2/Ports.h"
 #include "unit/AutomationQueue.h"
 #include "unit/RenderDriver.h"
+#include "unit/VariantEngine.h"
 #include "variants/Variant.h"
 
 #include <lv2/state/state.h>

@@ -10,5 +10,5 @@ out=${1:-orvane-demo}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF \
     -DORVANE_BENCH=OFF
 cmake --build "$build" --parallel --target orvane OrvaneOne OrvaneTwo OrvaneThree
-AUDIO_COMPONENT_PATH="$build/unit${AUDIO_COMPONENT_PATH:+:$AUDIO_COMPONENT_PATH}" \
+AUDIO_COMPONENT_PATH="$build/bundles${AUDIO_COMPONENT_PATH:+:$AUDIO_COMPONENT_PATH}" \
     "$build/host/orvane" demo --out "$out"

@@ -5,6 +5,7 @@
 #include "unit/Parameters.h"
 #include "unit/RenderDriver.h"
 #include "unit/StateValidation.h"
+#include "unit/VariantEngine.h"
 #include "variants/Component.h"
 #include "variants/OwnBundle.h"
 #include "variants/Variant.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/Panel.h"
+#include "editor/UnitConnection.h"
 #include "platform/ui/OffscreenWindow.h"
 #include "unit/UnitRig.h"
 
@@ -34,7 +35,7 @@ struct PanelProbe {
 // This build's plug-in loaded from its bundle, and a panel on it in an offscreen window.
 struct PanelRig {
     test::UnitRig rig;
-    std::shared_ptr<Panel> panel = std::make_shared<Panel>(rig.unit());
+    std::shared_ptr<Panel> panel = panelOnUnit(rig.unit());
     ui::OffscreenWindow window{panel};
 
     AudioUnit unit() const { return rig.unit(); }

@@ -28,7 +28,7 @@ TEST(PanelPoll, ReadsTheExposedParametersAndLeavesTheOthersAtTheirDefaults) {
         ASSERT_EQ(rig.set(id, moved(id)), noErr);
     }
     // Right after construction, and again after a change once the timer has fired.
-    auto panel = std::make_shared<Panel>(rig.unit());
+    auto panel = panelOnUnit(rig.unit());
     for (std::uint32_t id = 0; id < parameterCount; ++id) {
         const float expected = isExposed(id) ? moved(id) : defaultValues[id];
         EXPECT_EQ(PanelProbe::values(*panel)[id], expected) << "parameter " << id;
@@ -78,7 +78,7 @@ TEST(PanelPoll, NeedleSettlesTowardTheReadingHeldToItsRange) {
             ASSERT_LT(target, 3);
             ASSERT_GT(published[1], 0);
         }
-        auto panel = std::make_shared<Panel>(rig.unit());
+        auto panel = panelOnUnit(rig.unit());
         ui::OffscreenWindow window(panel);
         // Construction polls once.
         float expected = -55;
@@ -98,8 +98,8 @@ TEST(PanelTimer, OneTimerWhileInAWindowAndNoneOnceGone) {
     ui::RunLoop& loop = ui::RunLoop::main();
     const std::size_t before = loop.timerCount();
     test::UnitRig rig;
-    auto panel = std::make_shared<Panel>(rig.unit());
-    auto other = std::make_shared<Panel>(rig.unit());
+    auto panel = panelOnUnit(rig.unit());
+    auto other = panelOnUnit(rig.unit());
     EXPECT_FALSE(PanelProbe::hasTimer(*panel));
     {
         ui::OffscreenWindow window(panel);
@@ -123,7 +123,7 @@ TEST(PanelTimer, OneTimerWhileInAWindowAndNoneOnceGone) {
 }
 
 TEST(PanelNullUnit, DrawsTheDefaultsAndIgnoresTheMouse) {
-    auto panel = std::make_shared<Panel>(nullptr);
+    auto panel = panelOnUnit(nullptr);
     ui::OffscreenWindow window(panel);
     window.advance(poll);
     EXPECT_EQ(PanelProbe::values(*panel), defaultValues);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "unit/Parameters.h"
+#include "unit/VariantEngine.h"
 #include "variants/Variant.h"
 
 #include <cmath>

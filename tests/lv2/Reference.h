@@ -3,6 +3,7 @@
 #include "lv2/Ports.h"
 #include "unit/Parameters.h"
 #include "unit/RenderDriver.h"
+#include "unit/VariantEngine.h"
 #include "variants/Variant.h"
 
 #include <cmath>

@@ -2,6 +2,7 @@
 // test's own, so that input buffers, flags and buffer lists can be anything a host might send.
 #include "UnitRig.h"
 #include "unit/Automation.h"
+#include "unit/VariantEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lv2/Events.h"
-#include "lv2/Handoff.h"
+#include "unit/Handoff.h"
 #include "lv2/Ports.h"
 #include "unit/AutomationQueue.h"
 #include "unit/RenderDriver.h"

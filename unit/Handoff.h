@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-namespace orvane::lv2 {
+namespace orvane {
 
 // A parameter vector handed from a host thread to the render thread without a lock: the writer
 // marks the sequence odd while it writes, and the reader takes the values only when the
@@ -49,4 +49,4 @@ private:
     std::uint32_t taken = 0; // render thread only
 };
 
-} // namespace orvane::lv2
+} // namespace orvane

@@ -58,5 +58,5 @@ const void* getFactory(const char* id) {
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) const clap_plugin_entry_t clap_entry{
-    clapVersion, init, deinit, getFactory};
+extern "C" __attribute__((visibility("default")))
+const clap_plugin_entry_t clap_entry{clapVersion, init, deinit, getFactory};

@@ -29,8 +29,8 @@ inline std::optional<Change> changeOf(const clap_event_header_t* event, std::uin
         return std::nullopt;
     }
     const auto& set = *reinterpret_cast<const clap_event_param_value_t*>(event);
-    if (!std::isfinite(set.value) ||
-        (set.param_id != bypassId && (set.param_id >= parameterCount || !isExposed(set.param_id)))) {
+    if (!std::isfinite(set.value) || (set.param_id != bypassId && (set.param_id >= parameterCount ||
+                                                                   !isExposed(set.param_id)))) {
         return std::nullopt;
     }
     const std::uint32_t frame = std::min(event->time, frames > 0 ? frames - 1 : 0);
@@ -39,8 +39,8 @@ inline std::optional<Change> changeOf(const clap_event_header_t* event, std::uin
     }
     const Definition& d = definitions[set.param_id];
     return Change{frame, set.param_id,
-                  normalize(set.param_id,
-                            static_cast<float>(std::clamp<double>(set.value, d.minimum, d.maximum)))};
+                  normalize(set.param_id, static_cast<float>(std::clamp<double>(
+                                              set.value, d.minimum, d.maximum)))};
 }
 
 // Calls f(change) for each change in the list, in its order.

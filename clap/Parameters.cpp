@@ -114,7 +114,9 @@ std::optional<double> textValue(std::uint32_t id, const char* text) {
         return std::nullopt;
     }
     std::string_view t = text;
-    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    const auto space = [](char c) {
+        return std::isspace(static_cast<unsigned char>(c)) != 0;
+    };
     while (!t.empty() && space(t.front())) {
         t.remove_prefix(1);
     }

@@ -208,28 +208,27 @@ const std::string url = "https://velmor.com/plugins/" + lowerName();
 
 // Where hosts file them: an effect for mixing, a channel strip of saturation, equalisation and
 // compression.
-constexpr const char* stereoFeatures[] = {"audio-effect", "mixing",     "equalizer", "compressor",
-                                          "distortion",   "filter",     "stereo",
-                                          "velmor:channel-strip", nullptr};
-constexpr const char* monoFeatures[] = {"audio-effect", "mixing",     "equalizer", "compressor",
-                                        "distortion",   "filter",     "mono",
-                                        "velmor:channel-strip", nullptr};
+constexpr const char* stereoFeatures[] = {
+    "audio-effect",         "mixing", "equalizer", "compressor", "distortion", "filter", "stereo",
+    "velmor:channel-strip", nullptr};
+constexpr const char* monoFeatures[] = {
+    "audio-effect",         "mixing", "equalizer", "compressor", "distortion", "filter", "mono",
+    "velmor:channel-strip", nullptr};
 
 constexpr const char* description =
     "Console channel strip: low cut, drive, equalisation, one-knob compressor, output trim";
 
 const clap_plugin_descriptor_t stereoDescriptor{
-    clapVersion, stereoId.c_str(), stereoName.c_str(), "Velmor",  url.c_str(), url.c_str(),
-    url.c_str(), ORVANE_CLAP_VERSION, description,     stereoFeatures};
+    clapVersion, stereoId.c_str(), stereoName.c_str(),  "Velmor",    url.c_str(),
+    url.c_str(), url.c_str(),      ORVANE_CLAP_VERSION, description, stereoFeatures};
 const clap_plugin_descriptor_t monoDescriptor{
-    clapVersion, monoId.c_str(), monoName.c_str(),   "Velmor",  url.c_str(), url.c_str(),
-    url.c_str(), ORVANE_CLAP_VERSION, description, monoFeatures};
+    clapVersion, monoId.c_str(), monoName.c_str(),    "Velmor",    url.c_str(),
+    url.c_str(), url.c_str(),    ORVANE_CLAP_VERSION, description, monoFeatures};
 
 template <const clap_plugin_descriptor_t& descriptor>
-constexpr clap_plugin_t shape{&descriptor, nullptr,        init,    destroy,
-                              activate,    deactivate,     startProcessing,
-                              stopProcessing, clap::reset, clap::process,
-                              extension,   onMainThread};
+constexpr clap_plugin_t shape{
+    &descriptor,     nullptr,        init,        destroy,       activate,  deactivate,
+    startProcessing, stopProcessing, clap::reset, clap::process, extension, onMainThread};
 
 const clap_plugin_t* create(const clap_host_t* host, const char* id) {
     if (host == nullptr || id == nullptr || (id != stereoId && id != monoId)) {

@@ -41,9 +41,9 @@ bool Plugin::save(const clap_ostream_t& stream) const {
     }
     for (std::size_t written = 0; written < text.size();) {
         const std::int64_t n =
-            stream.write == nullptr ? -1
-                                    : stream.write(&stream, text.data() + written,
-                                                   text.size() - written);
+            stream.write == nullptr
+                ? -1
+                : stream.write(&stream, text.data() + written, text.size() - written);
         if (n <= 0) {
             return false;
         }
@@ -60,7 +60,8 @@ bool Plugin::load(const clap_istream_t& stream) {
     std::string text;
     char buffer[256];
     for (;;) {
-        const std::int64_t n = stream.read == nullptr ? -1 : stream.read(&stream, buffer, sizeof buffer);
+        const std::int64_t n =
+            stream.read == nullptr ? -1 : stream.read(&stream, buffer, sizeof buffer);
         if (n < 0) {
             return false;
         }

@@ -33,8 +33,7 @@ struct clap_plugin_params_t {
     bool (*get_value)(const clap_plugin_t* plugin, clap_id id, double* value);
     bool (*value_to_text)(const clap_plugin_t* plugin, clap_id id, double value, char* text,
                           std::uint32_t capacity);
-    bool (*text_to_value)(const clap_plugin_t* plugin, clap_id id, const char* text,
-                          double* value);
+    bool (*text_to_value)(const clap_plugin_t* plugin, clap_id id, const char* text, double* value);
     void (*flush)(const clap_plugin_t* plugin, const clap_input_events_t* in,
                   const clap_output_events_t* out);
 };
@@ -91,7 +90,8 @@ struct clap_plugin_tail_t {
 } // extern "C"
 
 #include <cstddef>
-static_assert(offsetof(clap_param_info_t, name) == 16 && offsetof(clap_param_info_t, module) == 272 &&
+static_assert(offsetof(clap_param_info_t, name) == 16 &&
+              offsetof(clap_param_info_t, module) == 272 &&
               offsetof(clap_param_info_t, min_value) == 1296 && sizeof(clap_param_info_t) == 1320);
 static_assert(offsetof(clap_audio_port_info_t, flags) == 260 &&
               offsetof(clap_audio_port_info_t, port_type) == 272 &&

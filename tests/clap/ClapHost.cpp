@@ -163,21 +163,26 @@ void ClapInstance::deactivate() {
 
 std::vector<std::vector<float>> ClapInstance::process(const std::vector<float>& input,
                                                       const std::vector<ParamEvent>& events) {
+    return run(std::vector<std::vector<float>>(channels(), input), events, false);
+}
+
+std::vector<std::vector<float>> ClapInstance::process(const std::vector<std::vector<float>>& input,
+                                                      const std::vector<ParamEvent>& events) {
     return run(input, events, false);
 }
 
 std::vector<std::vector<float>>
 ClapInstance::processInPlace(const std::vector<float>& input,
                              const std::vector<ParamEvent>& events) {
-    return run(input, events, true);
+    return run(std::vector<std::vector<float>>(channels(), input), events, true);
 }
 
-std::vector<std::vector<float>> ClapInstance::run(const std::vector<float>& input,
+std::vector<std::vector<float>> ClapInstance::run(std::vector<std::vector<float>> in,
                                                   const std::vector<ParamEvent>& events,
                                                   bool inPlace) {
-    const std::uint32_t count = channels();
-    std::vector<std::vector<float>> in(count, input);
-    std::vector<std::vector<float>> out(count, std::vector<float>(input.size(), 0.0f));
+    const auto count = std::uint32_t(in.size());
+    const std::size_t frames = count > 0 ? in[0].size() : 0;
+    std::vector<std::vector<float>> out(count, std::vector<float>(frames, 0.0f));
     std::vector<float*> inPointers, outPointers;
     for (std::uint32_t c = 0; c < count; ++c) {
         inPointers.push_back(in[c].data());
@@ -193,10 +198,10 @@ std::vector<std::vector<float>> ClapInstance::run(const std::vector<float>& inpu
     const clap_audio_buffer_t inBuffer{inPointers.data(), nullptr, count, 0, 0};
     clap_audio_buffer_t outBuffer{outPointers.data(), nullptr, count, 0, 0};
     const clap_process_t p{
-        steadyTime_, std::uint32_t(input.size()), nullptr, &inBuffer, &outBuffer, 1, 1, &inEvents,
+        steadyTime_, std::uint32_t(frames), nullptr, &inBuffer, &outBuffer, 1, 1, &inEvents,
         &outEvents};
     status_ = plugin_->process(plugin_, &p);
-    steadyTime_ += std::int64_t(input.size());
+    steadyTime_ += std::int64_t(frames);
     return inPlace ? in : out;
 }
 

@@ -66,6 +66,9 @@ public:
     // instance must be active.
     std::vector<std::vector<float>> process(const std::vector<float>& input,
                                             const std::vector<ParamEvent>& events = {});
+    // One block of each channel's input.
+    std::vector<std::vector<float>> process(const std::vector<std::vector<float>>& input,
+                                            const std::vector<ParamEvent>& events = {});
     // The same, in place: the output buffers are the input buffers.
     std::vector<std::vector<float>> processInPlace(const std::vector<float>& input,
                                                    const std::vector<ParamEvent>& events = {});
@@ -82,7 +85,7 @@ public:
     bool load(const std::string& state, std::size_t chunk = 1 << 16);
 
 private:
-    std::vector<std::vector<float>> run(const std::vector<float>& input,
+    std::vector<std::vector<float>> run(std::vector<std::vector<float>> input,
                                         const std::vector<ParamEvent>& events, bool inPlace);
 
     clap_host_t host_{};

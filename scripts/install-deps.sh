@@ -35,6 +35,7 @@ packages=(
     libx11-dev
     jalv
     jackd2
+    qtractor
 )
 if [ "${1:-}" = "--peers" ]; then
     packages+=(lsp-plugins-lv2 calf-plugins x42-plugins)

@@ -192,17 +192,22 @@ std::vector<std::vector<float>> ClapInstance::run(std::vector<std::vector<float>
     for (const ParamEvent& e : events) {
         list.push_back(valueEvent(e));
     }
-    EventList context{&list};
+    call(std::uint32_t(frames), inPointers, outPointers, list);
+    return inPlace ? in : out;
+}
+
+void ClapInstance::call(std::uint32_t frames, std::vector<float*>& in, std::vector<float*>& out,
+                        const std::vector<clap_event_param_value_t>& events) {
+    EventList context{&events};
     const clap_input_events_t inEvents{&context, eventCount, eventAt};
     const clap_output_events_t outEvents{nullptr, push};
-    const clap_audio_buffer_t inBuffer{inPointers.data(), nullptr, count, 0, 0};
-    clap_audio_buffer_t outBuffer{outPointers.data(), nullptr, count, 0, 0};
-    const clap_process_t p{
-        steadyTime_, std::uint32_t(frames), nullptr, &inBuffer, &outBuffer, 1, 1, &inEvents,
-        &outEvents};
+    const auto count = std::uint32_t(in.size());
+    const clap_audio_buffer_t inBuffer{in.data(), nullptr, count, 0, 0};
+    clap_audio_buffer_t outBuffer{out.data(), nullptr, count, 0, 0};
+    const clap_process_t p{steadyTime_, frames, nullptr,   &inBuffer, &outBuffer,
+                           1,           1,      &inEvents, &outEvents};
     status_ = plugin_->process(plugin_, &p);
-    steadyTime_ += std::int64_t(frames);
-    return inPlace ? in : out;
+    steadyTime_ += frames;
 }
 
 void ClapInstance::processPrepared(std::uint32_t frames) {
@@ -221,15 +226,7 @@ void ClapInstance::processPrepared(std::uint32_t frames) {
             events_.push_back(valueEvent({k * frames / 4, 0, double(k * 20)}));
         }
     }
-    EventList context{&events_};
-    const clap_input_events_t inEvents{&context, eventCount, eventAt};
-    const clap_output_events_t outEvents{nullptr, push};
-    const clap_audio_buffer_t inBuffer{inPointers_.data(), nullptr, count, 0, 0};
-    clap_audio_buffer_t outBuffer{outPointers_.data(), nullptr, count, 0, 0};
-    const clap_process_t p{steadyTime_, frames, nullptr,   &inBuffer, &outBuffer,
-                           1,           1,      &inEvents, &outEvents};
-    status_ = plugin_->process(plugin_, &p);
-    steadyTime_ += frames;
+    call(frames, inPointers_, outPointers_, events_);
 }
 
 std::optional<double> ClapInstance::value(clap_id id) const {

@@ -87,6 +87,8 @@ public:
 private:
     std::vector<std::vector<float>> run(std::vector<std::vector<float>> input,
                                         const std::vector<ParamEvent>& events, bool inPlace);
+    void call(std::uint32_t frames, std::vector<float*>& in, std::vector<float*>& out,
+              const std::vector<clap_event_param_value_t>& events);
 
     clap_host_t host_{};
     const clap_plugin_t* plugin_ = nullptr;

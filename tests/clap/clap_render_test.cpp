@@ -2,6 +2,7 @@
 // effect unit, the tail included, with the same settings applied before the first sample.
 #include "../host/Cli.h"
 #include "../lv2/Reference.h"
+#include "../support/SoundFile.h"
 #include "ClapHost.h"
 
 #include <gtest/gtest.h>
@@ -13,20 +14,6 @@
 
 namespace orvane::test {
 namespace {
-
-// Interleaved frames of a float WAV file.
-std::vector<float> readWav(const std::filesystem::path& path, int& channels) {
-    SF_INFO format{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &format);
-    if (file == nullptr) {
-        return {};
-    }
-    channels = format.channels;
-    std::vector<float> samples(std::size_t(format.frames * format.channels));
-    sf_readf_float(file, samples.data(), format.frames);
-    sf_close(file);
-    return samples;
-}
 
 void writeWav(const std::filesystem::path& path, const std::vector<std::vector<float>>& channels) {
     SF_INFO format{};
@@ -71,7 +58,7 @@ TEST(ClapRender, TheModuleRendersWhatOrvaneRenderRenders) {
         const CliResult rendered = orvane(words);
         ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
         int channels = 0;
-        const auto expected = readWav(folder / "out.wav", channels);
+        const auto expected = readSoundFile(folder / "out.wav", channels);
         ASSERT_EQ(std::size_t(channels), input.size());
         const std::size_t frames = expected.size() / input.size();
         ASSERT_GT(frames, signal.size()); // the tail follows the input

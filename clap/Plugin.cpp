@@ -15,8 +15,8 @@
 
 namespace orvane::clap {
 
-Plugin::Plugin(const clap_host_t* host, const clap_plugin_t& shape, std::uint32_t channels)
-    : plugin_(shape), host_(host), channels_(channels) {
+Plugin::Plugin(const clap_plugin_t& shape, std::uint32_t channels)
+    : plugin_(shape), channels_(channels) {
     plugin_.plugin_data = this;
     for (std::uint32_t id = 0; id < parameterCount; ++id) {
         store[id].store(defaultValues[id], std::memory_order_relaxed);
@@ -190,8 +190,8 @@ clap_process_status process(const clap_plugin_t* plugin, const clap_process_t* p
 
 void onMainThread(const clap_plugin_t*) {}
 
-// The plug-in's name, e.g. OrvaneThree or OrvaneThree Mono; its identifier, e.g.
-// com.velmor.orvane-three or com.velmor.orvane-three-mono.
+// e.g. orvane-three, the stem of the identifiers com.velmor.orvane-three and
+// com.velmor.orvane-three-mono (whose names are OrvaneThree and OrvaneThree Mono).
 std::string lowerName() {
     std::string lower = "orvane-";
     for (const char c : variant.name.substr(std::string_view("Orvane").size())) {
@@ -234,8 +234,8 @@ const clap_plugin_t* create(const clap_host_t* host, const char* id) {
     if (host == nullptr || id == nullptr || (id != stereoId && id != monoId)) {
         return nullptr;
     }
-    Plugin* plugin = id == stereoId ? new (std::nothrow) Plugin(host, shape<stereoDescriptor>, 2)
-                                    : new (std::nothrow) Plugin(host, shape<monoDescriptor>, 1);
+    Plugin* plugin = id == stereoId ? new (std::nothrow) Plugin(shape<stereoDescriptor>, 2)
+                                    : new (std::nothrow) Plugin(shape<monoDescriptor>, 1);
     return plugin == nullptr ? nullptr : plugin->clapPlugin();
 }
 

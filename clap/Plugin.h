@@ -28,7 +28,7 @@ class Plugin {
 public:
     // Any thread (the factory's). `shape` holds the descriptor and the calls; `channels` is 1
     // or 2.
-    Plugin(const clap_host_t* host, const clap_plugin_t& shape, std::uint32_t channels);
+    Plugin(const clap_plugin_t& shape, std::uint32_t channels);
 
     const clap_plugin_t* clapPlugin() const { return &plugin_; }
     static Plugin& of(const clap_plugin_t* plugin) {
@@ -59,7 +59,6 @@ private:
     void renderSegment(std::uint32_t begin, std::uint32_t end, ParameterVector& snapshot);
 
     clap_plugin_t plugin_;
-    const clap_host_t* host_;
     std::uint32_t channels_;
     double sampleRate_ = 48000;
 

@@ -41,12 +41,7 @@ struct clap_event_header_t {
     std::uint32_t flags;
 };
 inline constexpr std::uint16_t clapCoreEventSpace = 0;
-enum : std::uint16_t {
-    clapEventParamValue = 5,
-    clapEventParamGestureBegin = 7,
-    clapEventParamGestureEnd = 8,
-};
-enum : std::uint32_t { clapEventIsLive = 1u << 0, clapEventDontRecord = 1u << 1 };
+inline constexpr std::uint16_t clapEventParamValue = 5;
 
 struct clap_event_param_value_t {
     clap_event_header_t header;
@@ -57,11 +52,6 @@ struct clap_event_param_value_t {
     std::int16_t channel;
     std::int16_t key;
     double value;
-};
-
-struct clap_event_param_gesture_t {
-    clap_event_header_t header;
-    clap_id param_id;
 };
 
 // Sorted by time.
@@ -176,7 +166,6 @@ static_assert(sizeof(clap_event_header_t) == 16);
 static_assert(offsetof(clap_event_param_value_t, cookie) == 24);
 static_assert(offsetof(clap_event_param_value_t, value) == 48 &&
               sizeof(clap_event_param_value_t) == 56);
-static_assert(sizeof(clap_event_param_gesture_t) == 20);
 static_assert(sizeof(clap_audio_buffer_t) == 32);
 static_assert(offsetof(clap_process_t, audio_inputs_count) == 40 && sizeof(clap_process_t) == 64);
 static_assert(offsetof(clap_plugin_descriptor_t, id) == 16 &&

@@ -1,7 +1,7 @@
 #pragma once
 
-// The plug-in extensions the Orvane plug-ins offer and the host extensions they ask for: their
-// identifiers and layouts, from the CLAP ABI's public facts (see Clap.h).
+// The plug-in extensions the Orvane plug-ins offer: their identifiers and layouts, from the CLAP
+// ABI's public facts (see Clap.h).
 
 #include "clap/abi/Clap.h"
 
@@ -14,8 +14,6 @@ enum : std::uint32_t {
     clapParamIsStepped = 1u << 0,
     clapParamIsBypass = 1u << 4,
     clapParamIsAutomatable = 1u << 5,
-    clapParamRequiresProcess = 1u << 15,
-    clapParamIsEnum = 1u << 16,
 };
 struct clap_param_info_t {
     clap_id id;
@@ -37,23 +35,11 @@ struct clap_plugin_params_t {
     void (*flush)(const clap_plugin_t* plugin, const clap_input_events_t* in,
                   const clap_output_events_t* out);
 };
-// The host's side: rescan and clear on the main thread, request_flush from any thread but the
-// audio thread.
-struct clap_host_params_t {
-    void (*rescan)(const clap_host_t* host, std::uint32_t flags);
-    void (*clear)(const clap_host_t* host, clap_id id, std::uint32_t flags);
-    void (*request_flush)(const clap_host_t* host);
-};
-enum : std::uint32_t { clapParamRescanValues = 1u << 0 };
-
 // State, main thread.
 inline constexpr const char* clapExtState = "clap.state";
 struct clap_plugin_state_t {
     bool (*save)(const clap_plugin_t* plugin, const clap_ostream_t* stream);
     bool (*load)(const clap_plugin_t* plugin, const clap_istream_t* stream);
-};
-struct clap_host_state_t {
-    void (*mark_dirty)(const clap_host_t* host);
 };
 
 // Audio ports, main thread.

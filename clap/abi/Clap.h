@@ -15,7 +15,6 @@ struct clap_version_t {
 inline constexpr clap_version_t clapVersion{1, 1, 10};
 
 using clap_id = std::uint32_t;
-inline constexpr clap_id clapInvalidId = UINT32_MAX;
 inline constexpr std::uint32_t clapNameSize = 256;
 inline constexpr std::uint32_t clapPathSize = 1024;
 

@@ -35,6 +35,7 @@ struct clap_plugin_params_t {
     void (*flush)(const clap_plugin_t* plugin, const clap_input_events_t* in,
                   const clap_output_events_t* out);
 };
+
 // State, main thread.
 inline constexpr const char* clapExtState = "clap.state";
 struct clap_plugin_state_t {

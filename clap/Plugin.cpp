@@ -128,11 +128,8 @@ void Plugin::renderSegment(std::uint32_t begin, std::uint32_t end, ParameterVect
 // A state loaded since the last block replaces every value, drops what the queue holds and has
 // the engine jump to it, as after the unit's restore.
 void Plugin::takeRestored(ParameterVector& snapshot) {
-    if (!restored.take(snapshot)) {
+    if (!restored.take(snapshot, store)) {
         return;
-    }
-    for (std::uint32_t id = 0; id < parameterCount; ++id) {
-        store[id].store(snapshot[id], std::memory_order_relaxed);
     }
     automation.bump();
     preparePending = true;

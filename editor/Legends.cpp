@@ -17,8 +17,7 @@ std::vector<Legend> knobLegends(std::size_t i) {
         legends.push_back({"1k", {cx, 104}, 8, 0, LegendStyle::sans, 0xD5BD94, true});
         legends.push_back({"5k", {cx + 40, 126}, 8, 0, LegendStyle::sans, 0xD5BD94, true});
     } else if (id == parameter::level) {
-        legends.push_back(
-            {"GAIN REDUCTION", {cx, 69}, 8, 0.7, LegendStyle::sans, 0xCCB894, true});
+        legends.push_back({"GAIN REDUCTION", {cx, 69}, 8, 0.7, LegendStyle::sans, 0xCCB894, true});
     }
     return legends;
 }

@@ -48,8 +48,8 @@ inline constexpr std::array<Legend, 2> lowCutLegends{{
 }};
 
 // The variant's title, engraved beside the nameplate.
-inline constexpr Legend titleLegend{variant.title, {305, 31}, 24, 2.45, LegendStyle::engraved, 0,
-                                    false};
+inline constexpr Legend titleLegend{variant.title,         {305, 31}, 24,   2.45,
+                                    LegendStyle::engraved, 0,         false};
 
 // Under the meter: a middle dot (U+00B7) between the two parts, a true minus sign (U+2212).
 inline constexpr Legend meterLegend{"OUTPUT   \u00B7   0 VU = \u221218 dBFS RMS",

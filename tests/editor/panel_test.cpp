@@ -84,7 +84,7 @@ TEST_F(Panel, MeterFaceAndLegend) {
     EXPECT_EQ(units, 32u);
     EXPECT_NE(legend.find("   \xC2\xB7   "), std::string_view::npos);
     EXPECT_NE(legend.find("= \xE2\x88\x92"
-                               "18 dBFS"),
+                          "18 dBFS"),
               std::string_view::npos);
     EXPECT_EQ(legend.find_first_of("-."), std::string_view::npos);
 
@@ -119,8 +119,7 @@ TEST(Legends, InkStaysClearOfEveryScrew) {
             double clearance = 1e9;
             for (const auto& [c, r] : discs) {
                 for (int py = int((c.y - r) * scale); py <= int((c.y + r) * scale) + 1; ++py) {
-                    for (int px = int((c.x - r) * scale); px <= int((c.x + r) * scale) + 1;
-                         ++px) {
+                    for (int px = int((c.x - r) * scale); px <= int((c.x + r) * scale) + 1; ++px) {
                         if (ink.pixel(px, py).alpha < 26) {
                             continue;
                         }

@@ -20,8 +20,8 @@ struct PlotData {
 inline constexpr gfx::Size plotSize{1280, 470};
 // The three charts: the magnitude response, the level curve and the gain reduction beside it.
 inline constexpr gfx::Rect responseFrame{80, 110, 540, 290};
-inline constexpr gfx::Rect levelFrame{730, 110, 270, 290};
-inline constexpr gfx::Rect reductionFrame{1085, 110, 165, 290};
+inline constexpr gfx::Rect levelFrame{725, 110, 270, 290};
+inline constexpr gfx::Rect reductionFrame{1075, 110, 165, 290};
 
 // Draws the plot with labelled axes, in the panel's colours, into the current context:
 // plotSize points, y down. The settings wrap onto a second line, and are cut short with an

@@ -13,7 +13,22 @@
 namespace orvane::host {
 
 namespace {
+
 constexpr double measuringRate = 48000;
+
+// The frequencies the plug-in's parameters hold, such as a swept band's.
+std::vector<FrequencyMark> frequencyMarks(const Plugin& unit) {
+    std::vector<FrequencyMark> marks;
+    for (const ParameterDescription& p : unit.parameters()) {
+        AudioUnitParameterValue v = 0;
+        if (p.info.unit == kAudioUnitParameterUnit_Hertz &&
+            AudioUnitGetParameter(unit.unit(), p.id, kAudioUnitScope_Global, 0, &v) == noErr) {
+            marks.push_back({p.name, v});
+        }
+    }
+    return marks;
+}
+
 } // namespace
 
 void plot(const PlotRequest& request, std::ostream& notes) {
@@ -26,7 +41,7 @@ void plot(const PlotRequest& request, std::ostream& notes) {
     applySettings(unit, request.settings, notes);
     unit.initialize();
     PlotData data{unit.name(), request.settings, magnitudeResponse(unit, measuringRate, 1),
-                  levelCurve(unit, measuringRate, 1)};
+                  levelCurve(unit, measuringRate, 1), frequencyMarks(unit)};
     const auto painter = [&] {
         drawPlot(data);
     };

@@ -159,7 +159,23 @@ std::pair<double, double> responseRange(const std::vector<CurvePoint>& response)
     return {std::max(low, -60.0), std::min(high, 36.0)};
 }
 
-void drawResponse(const std::vector<CurvePoint>& response) {
+// A dashed line up the chart at the frequency, named at its top.
+void drawMark(const Chart& c, const FrequencyMark& mark) {
+    if (!(mark.hz >= c.xMin && mark.hz <= c.xMax)) {
+        return;
+    }
+    const double x = c.x(mark.hz);
+    for (double y = c.frame.y + 18; y < c.frame.maxY(); y += 8) {
+        line({x, y}, {x, std::min(y + 4, c.frame.maxY())}, ink, 0.8);
+    }
+    char value[32];
+    std::snprintf(value, sizeof value, mark.hz < 1000 ? "%.0f Hz" : "%.2f kHz",
+                  mark.hz < 1000 ? mark.hz : mark.hz / 1000);
+    text(mark.name + " " + value, {x, c.frame.y + 4}, 9, true);
+}
+
+void drawResponse(const std::vector<CurvePoint>& response,
+                  const std::vector<FrequencyMark>& marks) {
     const auto [low, high] = responseRange(response);
     const Chart c{responseFrame, 20, 20000, low, high, true};
     drawAxes(c,
@@ -175,6 +191,9 @@ void drawResponse(const std::vector<CurvePoint>& response) {
               {20000, "20k"}},
              steps(low, high, (high - low) > 36 ? 6 : 3), "frequency, Hz (at -40 dBFS)",
              "gain, dB");
+    for (const FrequencyMark& m : marks) {
+        drawMark(c, m);
+    }
     drawTrace(c, response, trace);
 }
 
@@ -220,7 +239,7 @@ void drawPlot(const PlotData& data) {
     body.setFill();
     gfx::Path::roundedRect({0, 0, plotSize.width, plotSize.height}, 14, 14).fill();
     drawTitle(data);
-    drawResponse(data.response);
+    drawResponse(data.response, data.marks);
     drawLevels(data.levels);
     drawReduction(data.levels.reduction);
 }

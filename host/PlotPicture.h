@@ -9,12 +9,19 @@
 
 namespace orvane::host {
 
+// A frequency the plug-in is set to, marked on the response: a parameter's name and value.
+struct FrequencyMark {
+    std::string name;
+    double hz;
+};
+
 // What a plot shows: the plug-in, its settings (NAME=VALUE) and what was measured with them.
 struct PlotData {
     std::string name;
     std::vector<std::string> settings;
     std::vector<CurvePoint> response;
     LevelCurve levels;
+    std::vector<FrequencyMark> marks;
 };
 
 inline constexpr gfx::Size plotSize{1280, 470};

@@ -34,3 +34,6 @@ orvane_include_root(gfx platform/gfx)
 orvane_include_root(ui platform/ui)
 orvane_include_root(host host)
 orvane_include_root(lv2 lv2)
+orvane_include_root(clap clap)
+# How the panel writes a value, which the CLAP plug-ins give hosts as their value text.
+orvane_include_root(readout editor/Readout.h)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plot.h"
 #include "Render.h"
 #include "Snapshot.h"
 
@@ -22,8 +23,7 @@ void presetSaveCommand(const std::string& plugin, const std::filesystem::path& f
 void presetShowCommand(const std::filesystem::path& file, std::ostream& out);
 void validateCommand(const std::string& which, std::ostream& out);
 void snapshotCommand(const SnapshotRequest& request, std::ostream& out, std::ostream& notes);
-void plotCommand(const std::string& plugin, const std::filesystem::path& picture,
-                 const std::vector<std::string>& settings, std::ostream& out, std::ostream& notes);
+void plotCommand(const PlotRequest& request, std::ostream& out, std::ostream& notes);
 
 struct EditorRequest {
     std::string plugin;

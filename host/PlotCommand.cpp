@@ -1,15 +1,15 @@
-// plot: what the plug-in does with its settings, as a picture: its frequency response and its
-// level curve.
+// plot: what the plug-in does with its settings, as a picture: its frequency response, its
+// level curve and its gain reduction.
 
 #include "Commands.h"
 #include "Plot.h"
 
 namespace orvane::host {
 
-void plotCommand(const std::string& plugin, const std::filesystem::path& picture,
-                 const std::vector<std::string>& settings, std::ostream& out, std::ostream& notes) {
-    plot(plugin, picture, settings, notes);
-    out << "Wrote " << picture.string() << ", the response and level curve of " << plugin << ".\n";
+void plotCommand(const PlotRequest& request, std::ostream& out, std::ostream& notes) {
+    plot(request, notes);
+    out << "Wrote " << request.output.string()
+        << ", the response, level curve and gain reduction of " << request.plugin << ".\n";
 }
 
 } // namespace orvane::host

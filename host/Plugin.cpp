@@ -133,6 +133,17 @@ void Plugin::initialize() {
     }
 }
 
+std::optional<std::array<float, 2>> Plugin::meters() const {
+    std::array<float, 2> m{};
+    UInt32 size = sizeof m;
+    if (AudioUnitGetProperty(instance, meterProperty, kAudioUnitScope_Global, 0, m.data(), &size) !=
+            noErr ||
+        size != sizeof m) {
+        return std::nullopt;
+    }
+    return m;
+}
+
 std::vector<ParameterDescription> Plugin::parameters() const {
     UInt32 size = 0;
     Boolean writable = false;

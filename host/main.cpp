@@ -70,6 +70,7 @@ struct CommandLine {
 
     RenderRequest render;
     SnapshotRequest snapshot;
+    PlotRequest plotting;
     EditorRequest editor;
     std::string plugin;
     std::string file;
@@ -117,18 +118,7 @@ struct CommandLine {
 
         addSnapshot();
 
-        CLI::App* plot =
-            command("plot", "Plots a plug-in's frequency response and level curve",
-                    {"orvane plot OrvaneTwo plot.png --set Bass=4 --set \"Low Cut=1\""});
-        plot->add_option("PLUGIN", plugin, pluginHelp)->required()->type_name("");
-        plot->add_option("OUT", file, "The PNG to write")->required()->type_name("");
-        addSettings(*plot, settings);
-        plot->callback([this] {
-            run = [this] {
-                plotCommand(plugin, file, settings, std::cout, std::cerr);
-            };
-        });
-
+        addPlot();
         addEditor();
 
         CLI::App* demo =
@@ -242,6 +232,27 @@ struct CommandLine {
         sub->callback([this] {
             run = [this] {
                 snapshotCommand(snapshot, std::cout, std::cerr);
+            };
+        });
+    }
+
+    void addPlot() {
+        CLI::App* sub =
+            command("plot", "Plots a plug-in's frequency response, level curve and gain reduction",
+                    {"orvane plot OrvaneTwo plot.png --set Bass=4 --set \"Low Cut=1\"",
+                     "orvane plot OrvaneThree plot.svg --set Level=60"});
+        sub->add_option("PLUGIN", plotting.plugin, pluginHelp)->required()->type_name("");
+        sub->add_option("OUT", plotting.output, "The picture to write: .svg, or else a PNG")
+            ->required()
+            ->type_name("");
+        addSettings(*sub, plotting.settings);
+        sub->add_option("--scale", plotting.scale, "Pixels per point of a PNG, 1 to 4")
+            ->check(numberFrom(1, 4, false))
+            ->type_name("N")
+            ->capture_default_str();
+        sub->callback([this] {
+            run = [this] {
+                plotCommand(plotting, std::cout, std::cerr);
             };
         });
     }

@@ -28,7 +28,8 @@ packages=(
 # What the tests and benchmarks add: the format check, clang with its sanitizer runtimes,
 # GoogleTest and Google Benchmark; a virtual X display with mouse moves and screen dumps for the
 # editor window's end-to-end test; lilv and Debian's lv2info, lv2ls and lv2apply for the LV2
-# plug-ins; jalv on a dummy JACK server for their editor.
+# plug-ins; jalv on a dummy JACK server for their editor; a headless chromium for the demo's
+# page; Qtractor, whose plug-in scan loads the CLAP plug-ins.
 checks=(
     clang-format
     clang-14
@@ -42,6 +43,8 @@ checks=(
     lilv-utils
     jalv
     jackd2
+    chromium
+    qtractor
 )
 case "${1:-}" in
 --demo) ;;

@@ -11,6 +11,21 @@ namespace orvane {
 // What a value counts, as hosts are told it.
 enum class Unit { none, percent, decibels, hertz };
 
+// The unit as written after a value: "%", "dB", "Hz", or nothing.
+constexpr const char* unitSymbol(Unit unit) {
+    switch (unit) {
+    case Unit::percent:
+        return "%";
+    case Unit::decibels:
+        return "dB";
+    case Unit::hertz:
+        return "Hz";
+    case Unit::none:
+        break;
+    }
+    return "";
+}
+
 // One parameter as hosts, the panel, the state validator and the command line all see it.
 struct Definition {
     const char* name;  // full name shown by hosts

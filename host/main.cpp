@@ -150,6 +150,14 @@ struct CommandLine {
         sub.add_option("--set", into, setHelp)->type_name("NAME=VALUE")->allow_extra_args(false);
     }
 
+    // A picture's pixels per point.
+    static void addScale(CLI::App& sub, double& into, const std::string& help) {
+        sub.add_option("--scale", into, help)
+            ->check(numberFrom(1, 4, false))
+            ->type_name("N")
+            ->capture_default_str();
+    }
+
     void addRender() {
         CLI::App* sub = command(
             "render", "Renders an audio file through a plug-in, its tail included",
@@ -225,10 +233,7 @@ struct CommandLine {
                "The audio to play first; the demo signal when none")
             ->type_name("");
         addSettings(*sub, snapshot.settings);
-        sub->add_option("--scale", snapshot.scale, "Pixels per point, 1 to 4")
-            ->check(numberFrom(1, 4, false))
-            ->type_name("N")
-            ->capture_default_str();
+        addScale(*sub, snapshot.scale, "Pixels per point, 1 to 4");
         sub->callback([this] {
             run = [this] {
                 snapshotCommand(snapshot, std::cout, std::cerr);
@@ -246,10 +251,7 @@ struct CommandLine {
             ->required()
             ->type_name("");
         addSettings(*sub, plotting.settings);
-        sub->add_option("--scale", plotting.scale, "Pixels per point of a PNG, 1 to 4")
-            ->check(numberFrom(1, 4, false))
-            ->type_name("N")
-            ->capture_default_str();
+        addScale(*sub, plotting.scale, "Pixels per point of a PNG, 1 to 4");
         sub->callback([this] {
             run = [this] {
                 plotCommand(plotting, std::cout, std::cerr);

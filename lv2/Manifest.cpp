@@ -119,8 +119,10 @@ std::string audioPort(std::uint32_t port, std::uint32_t channels) {
 std::string plugin(const std::string& uri, std::uint32_t channels) {
     const std::string name = std::string(variant.name) + (channels == 1 ? " (mono)" : "");
     std::ostringstream out;
-    out << iri(uri) << "\n    a lv2:Plugin , lv2:EffectPlugin ;\n    doap:name " << quoted(name)
-        << " ;\n    doap:maintainer [ foaf:name " << quoted(manufacturerName)
+    // Hosts file plug-ins under one class of LV2 core; a channel strip's sits with the dynamics.
+    // The project is what its maintainer and name belong to.
+    out << iri(uri) << "\n    a lv2:Plugin , lv2:DynamicsPlugin , doap:Project ;\n    doap:name "
+        << quoted(name) << " ;\n    doap:maintainer [ foaf:name " << quoted(manufacturerName)
         << " ] ;\n    lv2:minorVersion " << ORVANE_VERSION_MINOR << " ;\n    lv2:microVersion "
         << ORVANE_VERSION_PATCH
         << " ;\n"
@@ -154,6 +156,17 @@ std::string plugin(const std::string& uri, std::uint32_t channels) {
         out << " , " << audioPort(port, channels);
     }
     out << " .\n\n";
+    return out.str();
+}
+
+// The nine parameters as properties: the keys of the saved state and of timed patch:Set changes.
+// Every variant saves all nine, so each bundle declares all nine, the same way.
+std::string parameters() {
+    std::ostringstream out;
+    for (std::uint32_t id = 0; id < parameterCount; ++id) {
+        out << iri(parameterUri(id)) << "\n    a lv2:Parameter ;\n    rdfs:label "
+            << quoted(definitions[id].name) << " ;\n    rdfs:range atom:Float .\n\n";
+    }
     return out.str();
 }
 
@@ -211,7 +224,7 @@ int main(int argc, char** argv) {
     const bool written =
         write(folder + "manifest.ttl", manifest()) &&
         write(folder + bundleName() + ".ttl",
-              prefixes + plugin(pluginUri(), 2) + plugin(monoPluginUri(), 1)) &&
+              prefixes + plugin(pluginUri(), 2) + plugin(monoPluginUri(), 1) + parameters()) &&
         write(folder + "presets.ttl", prefixes + preset(pluginUri()) + preset(monoPluginUri()));
     if (!written) {
         std::fprintf(stderr, "%s: cannot write the Turtle files into %s\n", argv[0], argv[1]);

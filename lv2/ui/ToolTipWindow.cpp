@@ -17,6 +17,7 @@ namespace {
 
 // Points, before the pixel scale: what desktop tool tips look like by default.
 constexpr double fontSize = 11, padding = 4;
+constexpr double offsetX = 4, offsetY = 20;
 constexpr gfx::Color paper = gfx::Color::srgb(1, 1, 0.88), ink = gfx::Color::srgb(0.1, 0.1, 0.1);
 
 } // namespace
@@ -31,9 +32,15 @@ ToolTipWindow::ToolTipWindow(Display* display, std::string text, int rootX, int 
     const int height = int(std::ceil((size.height + 2 * padding) * pixelScale));
     const int screen = DefaultScreen(display_);
     const Window root = RootWindow(display_, screen);
-    // On the screen, even by the right or bottom edge.
-    const int x = std::clamp(rootX, 0, std::max(0, DisplayWidth(display_, screen) - width));
-    const int y = std::clamp(rootY, 0, std::max(0, DisplayHeight(display_, screen) - height));
+    // On the screen, even by its right or bottom edge; where the tip covered the pointer, the
+    // pointer would leave the window it rests on and take the tip away.
+    const int dx = int(std::lround(offsetX * pixelScale)),
+              dy = int(std::lround(offsetY * pixelScale));
+    const int x = std::clamp(rootX + dx, 0, std::max(0, DisplayWidth(display_, screen) - width));
+    int y = rootY + dy;
+    if (y + height > DisplayHeight(display_, screen)) {
+        y = std::max(0, rootY - dy - height);
+    }
 
     // The picture is the window's background: the server shows it whenever the window is
     // exposed, with nothing more from us.

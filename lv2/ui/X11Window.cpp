@@ -19,9 +19,8 @@ namespace {
 // X publishes no common double-click setting; these are the limits its toolkits use by default.
 constexpr double doubleClickSeconds = 0.4;
 constexpr double doubleClickPoints = 5;
-// How long the pointer rests before a tool tip shows, and where the tip goes from it (points).
+// How long the pointer rests before a tool tip shows.
 constexpr double toolTipSeconds = 0.5;
-constexpr double toolTipOffsetX = 4, toolTipOffsetY = 20;
 
 double seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -102,9 +101,8 @@ void X11Window::idle() {
                                                 : ui::RunLoopMode::defaultMode);
     if (hover_ && !toolTip_ && !tracking_ && !destroyed_ && now - hoverSince_ >= toolTipSeconds) {
         if (auto text = toolTipAt(*hover_)) {
-            toolTip_ = std::make_unique<ToolTipWindow>(
-                display_, std::move(*text), hoverRootX_ + int(std::lround(toolTipOffsetX * scale_)),
-                hoverRootY_ + int(std::lround(toolTipOffsetY * scale_)), scale_);
+            toolTip_ = std::make_unique<ToolTipWindow>(display_, std::move(*text), hoverRootX_,
+                                                       hoverRootY_, scale_);
         }
         // Shown or not, the pointer has to move before another look.
         hover_.reset();

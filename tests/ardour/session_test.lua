@@ -1,5 +1,5 @@
 -- Ardour 7 without its window (Debian's ardour7-lua, the dummy backend) on the six LV2 plug-ins:
--- finds each with its name, class, audio ports and factory preset; puts each on a track of a new
+-- finds each with its name, class, audio ports and presets; puts each on a track of a new
 -- session, sets every control away from its default, bypasses the mono ones, saves the session,
 -- loads it again and finds every value and the bypass as they were; then loads the factory
 -- preset and finds every control back at its default.
@@ -16,6 +16,7 @@ for _, variant in ipairs({ "One", "Two", "Three" }) do
 end
 local class = "Dynamics Plugin"
 local preset = "Clean Console"
+local presets = "Bass, Clean Console, Drum Bus, Gentle Master, Vocal"
 
 local function fail(what)
 	print("FAIL: " .. what)
@@ -59,17 +60,18 @@ for info in ARDOUR.LuaAPI.list_plugins():iter() do
 	local want = expected[info.unique_id]
 	if want then
 		seen = seen + 1
-		local presets = {}
+		local labels = {}
 		for p in info:get_presets(false):iter() do
-			presets[#presets + 1] = p.label
+			labels[#labels + 1] = p.label
 		end
+		table.sort(labels)
 		print(string.format("%s: %q, %s, %d in, %d out, presets: %s", info.unique_id, info.name,
-			info.category, info.n_inputs:n_audio(), info.n_outputs:n_audio(), table.concat(presets, ", ")))
+			info.category, info.n_inputs:n_audio(), info.n_outputs:n_audio(), table.concat(labels, ", ")))
 		check(info.name == want.name, info.unique_id .. " is called " .. info.name)
 		check(info.category == class, info.unique_id .. " is filed under " .. info.category)
 		check(info.n_inputs:n_audio() == want.channels and info.n_outputs:n_audio() == want.channels,
 			info.unique_id .. " has the wrong audio ports")
-		check(#presets == 1 and presets[1] == preset, info.unique_id .. " has presets " .. table.concat(presets, ", "))
+		check(table.concat(labels, ", ") == presets, info.unique_id .. " has presets " .. table.concat(labels, ", "))
 	end
 end
 check(seen == 6, "Ardour lists " .. seen .. " of the six plug-ins")

@@ -157,12 +157,9 @@ TEST_F(UiMouse, RestingOnAControlShowsItsToolTip) {
         {"between two knobs", std::nullopt, {(knobCentre(0).x + knobCentre(1).x) / 2, 166}, 1, {}},
     };
     for (const Case& c : cases) {
-        std::optional<std::size_t> i;
-        if (c.knob) {
-            i = knobIndex(*c.knob);
-            if (!i) {
-                continue;
-            }
+        const std::optional<std::size_t> i = c.knob ? knobIndex(*c.knob) : std::nullopt;
+        if (c.knob && !i) {
+            continue; // not in this variant
         }
         SCOPED_TRACE(c.what);
         UiRig rig({.scale = c.scale});

@@ -3,7 +3,7 @@
 # and a session folder of its own. Passes when the script says PASS and ends well.
 # usage: run_session_test.sh BUNDLES_FOLDER [ARDOUR_LUA]
 set -euo pipefail
-bundles=$1 ardour_lua=${2:-ardour7-lua}
+bundles=$(realpath "$1") ardour_lua=${2:-ardour7-lua}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 here=$(cd "$(dirname "$0")" && pwd)

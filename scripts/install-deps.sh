@@ -8,8 +8,9 @@ set -euo pipefail
 # runs it on a virtual X display, moves the mouse and dumps the screen. The LV2 plug-ins: the
 # LV2 headers; their tests load them with lilv and run Debian's lv2info, lv2ls and lv2apply. Their
 # editor: Xlib; its tests open it in jalv on a dummy JACK server. The host tests: lv2_validate
-# (in lv2-dev), ecasound, and Ardour's headless Lua tool (its script runs on demand); the
-# package test: dpkg-dev's dpkg-shlibdeps, which names the package's dependencies.
+# (in lv2-dev), ecasound and Ardour's headless Lua tool; the package test: dpkg-dev's
+# dpkg-shlibdeps, which names the package's dependencies. The demo's page: its test opens it in a
+# headless chromium.
 packages=(
     g++
     cmake
@@ -40,6 +41,7 @@ packages=(
     ecasound
     ardour
     dpkg-dev
+    chromium
 )
 if [ "${1:-}" = "--peers" ]; then
     packages+=(lsp-plugins-lv2 calf-plugins x42-plugins)

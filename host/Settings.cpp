@@ -106,8 +106,8 @@ CFPropertyListRef readPropertyList(const std::filesystem::path& path) {
         if (error != nullptr) {
             CFRelease(error);
         }
-        throw Failure(quoted(path) + " is not a property list" +
-                      (reason.empty() ? "" : ": " + reason) + ".");
+        throw Failure(quoted(path) + " cannot be read" + (reason.empty() ? "" : ": " + reason) +
+                      ".");
     }
     return list;
 }

@@ -331,14 +331,15 @@ TEST(PropertyLists, NestingSharingAndSelfReferenceAreRefusedBeforeParsing) {
         const char* says; // null when the list reads
     } cases[] = {
         {"XML, 512 deep", nested(512), nullptr},
-        {"XML, 513 deep", nested(513), "XML property list is refused: it nests deeper than 512"},
+        {"XML, 513 deep", nested(513), "the XML property list nests deeper than 512 levels"},
         {"XML, 200,000 deep", nested(200000), "nests deeper than 512"},
         {"XML, thousands of empty arrays side by side",
          flat.insert(flat.find("</plist>"), "<array>" + empties + "</array>"), nullptr},
         {"XML, tags inside a comment", nested(1).insert(nested(1).find("<array>"), comment),
          nullptr},
         {"binary, 512 deep", chain(511, 1), nullptr},
-        {"binary, 513 deep", chain(512, 1), "binary property list is refused: it nests deeper"},
+        {"binary, 513 deep", chain(512, 1),
+         "the binary property list nests deeper than 512 levels"},
         {"binary, 100,000 deep", chain(100000, 1), "nests deeper than 512"},
         {"binary, an array shared 2^40 times", chain(41, 2), "would expand past"},
         {"binary, an array shared 2^16 times", chain(16, 2), nullptr},

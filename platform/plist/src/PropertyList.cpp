@@ -204,8 +204,7 @@ CFPropertyListRef CFPropertyListCreateWithData(CFAllocatorRef, CFDataRef data, C
                                            : plistscreen::xmlProblem(bytes, length);
         !problem.empty()) {
         report(error, kCFPropertyListReadCorruptError,
-               std::string(binary ? "the binary" : "the XML") +
-                   " property list is refused: " + problem);
+               std::string(binary ? "the binary" : "the XML") + " property list " + problem);
         return nullptr;
     }
     plist_t root = nullptr;

@@ -101,7 +101,7 @@ std::string keyProblem(const BinaryList& list) {
             std::uint64_t key = 0, keyAt = 0, text = 0, length = 0;
             unsigned keyKind = 0;
             if (budget-- == 0) {
-                return "its objects overlap";
+                return "has objects that overlap";
             }
             if (!list.number(start + k * list.refWidth, list.refWidth, key) ||
                 key >= list.objects || seen[key] || !list.offset(key, keyAt) ||
@@ -113,11 +113,11 @@ std::string keyProblem(const BinaryList& list) {
             length = unit == 0 ? 0 : std::min(length, (list.size - text) / unit);
             for (std::uint64_t i = 0; i < length; ++i) {
                 if (budget-- == 0) {
-                    return "its objects overlap";
+                    return "has objects that overlap";
                 }
                 const unsigned char* c = list.bytes + text + i * unit;
                 if (c[0] == 0 && c[unit - 1] == 0) {
-                    return "a dictionary key holds a NUL character";
+                    return "has a dictionary key holding a NUL character";
                 }
             }
         }
@@ -155,7 +155,7 @@ std::string shapeProblem(const BinaryList& list) {
     enter(list.top);
     while (!path.empty()) {
         if (path.size() > std::size_t(nestingLimit)) {
-            return "it nests deeper than " + std::to_string(nestingLimit) + " levels";
+            return "nests deeper than " + std::to_string(nestingLimit) + " levels";
         }
         Frame& frame = path.back();
         if (frame.next == frame.refs) {
@@ -176,7 +176,7 @@ std::string shapeProblem(const BinaryList& list) {
             continue;
         }
         if (state[child] == open) {
-            return "an object contains itself";
+            return "has an object that contains itself";
         }
         if (state[child] == unseen) {
             enter(child);
@@ -187,10 +187,10 @@ std::string shapeProblem(const BinaryList& list) {
         frame.nodes = std::min(frame.nodes + nodes[child], nodeLimit + 1);
         frame.height = std::max(frame.height, height[child]);
         if (path.size() + height[child] > std::size_t(nestingLimit)) {
-            return "it nests deeper than " + std::to_string(nestingLimit) + " levels";
+            return "nests deeper than " + std::to_string(nestingLimit) + " levels";
         }
         if (frame.nodes > nodeLimit) {
-            return "it shares objects so often that it would expand past " +
+            return "shares objects so often that it would expand past " +
                    std::to_string(nodeLimit) + " values";
         }
     }
@@ -258,7 +258,7 @@ std::string xmlProblem(const char* bytes, std::size_t size) {
             }
             const bool empty = close != nullptr && slash + 1 == close && *slash == '/';
             if (!empty && ++depth > nestingLimit) {
-                return "it nests deeper than " + std::to_string(nestingLimit) + " levels";
+                return "nests deeper than " + std::to_string(nestingLimit) + " levels";
             }
             ++at;
         } else {

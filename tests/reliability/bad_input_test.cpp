@@ -87,6 +87,8 @@ TEST(BadInput, EachGetsOneSentenceAndLeavesTheOutputAlone) {
         {"bypass refused",
          {"render", BROKEN_BUNDLE, path("in.wav"), path("out.wav"), "--bypass"},
          "cannot be bypassed: that property cannot be written (status -10865)"},
+        {"automation that never ends", render("in.wav", {"--automation", "/dev/zero"}),
+         "/dev/zero:1: the line is longer than 1000 characters"},
         {"another plug-in's preset", render("in.wav", {"--preset", path("two.aupreset")}),
          "refused the preset"},
         {"hostile parameter blob", render("in.wav", {"--preset", path("hostile.aupreset")}),

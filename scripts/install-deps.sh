@@ -37,6 +37,7 @@ packages=(
     jalv
     jackd2
     chromium
+    qtractor
 )
 if [ "${1:-}" = "--peers" ]; then
     packages+=(lsp-plugins-lv2 calf-plugins x42-plugins)

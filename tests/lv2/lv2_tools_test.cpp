@@ -1,5 +1,6 @@
 // The bundles through Debian's own LV2 tools: lv2ls and lv2info read their Turtle files, and
 // lv2apply renders a file through each plug-in as `orvane render` does through the unit.
+#include "../support/SoundFile.h"
 #include "Reference.h"
 
 #include <gtest/gtest.h>
@@ -142,19 +143,6 @@ void writeWav(const std::string& path, const std::vector<float>& signal, int cha
     sf_close(file);
 }
 
-std::vector<float> readWav(const std::string& path, int& channels) {
-    SF_INFO format{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &format);
-    if (file == nullptr) {
-        return {};
-    }
-    channels = format.channels;
-    std::vector<float> samples(std::size_t(format.frames * format.channels));
-    sf_readf_float(file, samples.data(), format.frames);
-    sf_close(file);
-    return samples;
-}
-
 // lv2apply runs the plug-in one frame at a time and sets its ports before the first; `orvane
 // render` renders blocks through the unit with the same settings applied before the first
 // sample, then the tail. The engine gives the same bits however a signal is split, so the
@@ -183,8 +171,8 @@ TEST(Lv2Tools, Lv2applyRendersWhatTheUnitRenders) {
 
         int unitChannels = 0;
         int lv2Channels = 0;
-        const auto expected = readWav(folder / "unit.wav", unitChannels);
-        const auto got = readWav(folder / "lv2.wav", lv2Channels);
+        const auto expected = readSoundFile(folder / "unit.wav", unitChannels);
+        const auto got = readSoundFile(folder / "lv2.wav", lv2Channels);
         ASSERT_EQ(unitChannels, f.channels);
         ASSERT_EQ(lv2Channels, f.channels);
         ASSERT_EQ(got.size(), signal.size() * std::size_t(f.channels));

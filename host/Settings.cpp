@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "Failure.h"
 #include "Status.h"
+#include "Utf8.h"
 #include "Words.h"
 
 #include <algorithm>

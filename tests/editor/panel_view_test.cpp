@@ -147,7 +147,7 @@ TEST(PanelPoll, AReadingThatIsNotANumberCountsAsAFailedRead) {
         for (int k = 0; k < 4; ++k) {
             window.advance(poll);
         }
-        return std::pair{PanelProbe::displayVU(*panel), PanelProbe::gr(*panel)};
+        return std::pair{PanelProbe::displayVU(*panel), PanelProbe::reductionDb(*panel)};
     };
     const auto failed = needleAfter({{-40, 0}, {-40, 0}, {-6, 2}});
     for (const std::array<float, 2> bad : {std::array{nan, 0.0f}, std::array{-6.0f, nan},

@@ -9,9 +9,9 @@ typedef struct _XDisplay Display;
 typedef union _XEvent XEvent;
 typedef struct _cairo_surface cairo_surface_t;
 
-namespace orvane::lv2 {
+namespace orvane::x11 {
 
-// A window of the host's X11 window that shows one view: drawn at a pixel scale, fed the left
+// A window of the host's X11 window that shows one view, for the LV2 and the CLAP editors: drawn at a pixel scale, fed the left
 // button's presses, drags and releases with click counts and modifiers, and driving the main run
 // loop's timers each time the host lets the UI idle. It talks to the X server over its own
 // connection, so the host's toolkit never sees its events. The UI thread only.
@@ -23,12 +23,16 @@ public:
     ~X11Window() override;
 
     unsigned long xid() const { return window_; }
+    // The descriptor of the connection to the X server: readable when events wait.
+    int connection() const;
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
 
     // Handles the events that came in, fires the timers that are due and draws the view again
     // if it asked to be.
     void idle();
+    // Maps or unmaps the window in the host's.
+    void setVisible(bool visible);
 
     void viewNeedsDisplay(ui::View&) override { dirty_ = true; }
 
@@ -52,4 +56,4 @@ private:
     ui::ClickCounter clicks_;
 };
 
-} // namespace orvane::lv2
+} // namespace orvane::x11

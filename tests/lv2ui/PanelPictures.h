@@ -1,9 +1,9 @@
 #pragma once
 
-#include "UiRig.h"
 #include "editor/Panel.h"
 #include "platform/ui/OffscreenWindow.h"
 #include "support/Pixels.h"
+#include "support/X11Screen.h"
 #include "unit/Parameters.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "VirtualDisplay.h"
 #include "lv2/Ports.h"
-#include "platform/gfx/Bitmap.h"
+#include "support/X11Screen.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -41,37 +41,6 @@ inline const LV2UI_Descriptor* uiDescriptor() {
 // What the host hears from the UI, one word per call, by port index: "B3" touches port 3, "E3"
 // lets it go, "3=0.5" writes 0.5 to it.
 using HostLog = std::vector<std::string>;
-
-// A window's pixels as the X server has them.
-struct Screen {
-    int width = 0, height = 0;
-    std::vector<gfx::Bitmap::Rgba> pixels;
-    gfx::Bitmap::Rgba at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
-};
-
-inline Screen grabWindow(Display* display, Window window) {
-    XWindowAttributes a{};
-    XGetWindowAttributes(display, window, &a);
-    Screen s;
-    XImage* image =
-        XGetImage(display, window, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
-    if (image == nullptr) {
-        ADD_FAILURE() << "no image of the window";
-        return s;
-    }
-    s.width = a.width;
-    s.height = a.height;
-    for (int y = 0; y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
-            s.pixels.push_back({std::uint8_t((p & image->red_mask) >> 16),
-                                std::uint8_t((p & image->green_mask) >> 8),
-                                std::uint8_t(p & image->blue_mask), 255});
-        }
-    }
-    XDestroyImage(image);
-    return s;
-}
 
 // What the host offers the UI.
 struct UiHost {

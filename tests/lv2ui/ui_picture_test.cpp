@@ -1,6 +1,7 @@
 // What the UI's window shows for the values the host sends to its ports: the same picture the
 // panel draws offscreen for those values, with a bypassed plug-in's meters at rest.
 #include "PanelPictures.h"
+#include "UiRig.h"
 #include "editor/KnobTravel.h"
 
 #include <cmath>

@@ -271,10 +271,10 @@ void onFd(const clap_plugin_t* plugin, int fd, std::uint32_t) {
 
 } // namespace
 
-const clap_plugin_gui_t guiExtension{
-    isApiSupported, preferredApi, create,    destroy,      setScale,    getSize, canResize,
-    resizeHints,    adjustSize,   setSize,   setParent,    setTransient, suggestTitle, show,
-    hide};
+const clap_plugin_gui_t guiExtension{isApiSupported, preferredApi, create,    destroy,
+                                     setScale,       getSize,      canResize, resizeHints,
+                                     adjustSize,     setSize,      setParent, setTransient,
+                                     suggestTitle,   show,         hide};
 const clap_plugin_timer_support_t timerExtension{onTimer};
 const clap_plugin_posix_fd_support_t fdExtension{onFd};
 

@@ -67,8 +67,7 @@ void Plugin::sendEdits(const clap_output_events_t* out) {
 }
 
 std::array<float, 2> Plugin::meterReadings() const {
-    return {vuLevel.load(std::memory_order_relaxed),
-            gainReduction.load(std::memory_order_relaxed)};
+    return {vuLevel.load(std::memory_order_relaxed), gainReduction.load(std::memory_order_relaxed)};
 }
 
 bool Plugin::activate(double rate) {

@@ -11,10 +11,10 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace orvane::x11 {
 
-// A window of the host's X11 window that shows one view, for the LV2 and the CLAP editors: drawn at a pixel scale, fed the left
-// button's presses, drags and releases with click counts and modifiers, and driving the main run
-// loop's timers each time the host lets the UI idle. It talks to the X server over its own
-// connection, so the host's toolkit never sees its events. The UI thread only.
+// A window of the host's X11 window that shows one view, for the LV2 and the CLAP editors: drawn at
+// a pixel scale, fed the left button's presses, drags and releases with click counts and modifiers,
+// and driving the main run loop's timers each time the host lets the UI idle. It talks to the X
+// server over its own connection, so the host's toolkit never sees its events. The UI thread only.
 class X11Window final : public ui::Window {
 public:
     // Null when the display cannot be opened. `parent` is the host's window.

@@ -97,8 +97,8 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* plugin, const char
         // The finish images sit in the bundle beside the UI's library.
         ui->panel = std::make_shared<editor::ORVANE_PANEL>(std::move(connection),
                                                            std::filesystem::path(bundlePath));
-        ui->window =
-            x11::X11Window::open(reinterpret_cast<std::uintptr_t>(f.parent), ui->panel, pixelScale(f));
+        ui->window = x11::X11Window::open(reinterpret_cast<std::uintptr_t>(f.parent), ui->panel,
+                                          pixelScale(f));
         if (!ui->window) {
             return nullptr;
         }

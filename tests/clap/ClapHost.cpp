@@ -26,7 +26,6 @@ const clap_event_header_t* eventAt(const clap_input_events_t* list, std::uint32_
     return index < events.size() ? &events[index].header : nullptr;
 }
 
-
 clap_event_param_value_t valueEvent(const ParamEvent& e) {
     clap_event_param_value_t v{};
     v.header = {sizeof v, e.frame, clapCoreEventSpace, clapEventParamValue, 0};

@@ -3,7 +3,6 @@
 // connection it watches. It draws the pixels the panel draws offscreen for the values the plug-in
 // holds, at the host's scale; a drag on a knob reaches the host as a gesture with its values.
 #include "ClapHost.h"
-#include "editor/KnobTravel.h"
 #include "editor/Layout.h"
 #include "lv2ui/PanelPictures.h"
 #include "lv2ui/VirtualDisplay.h"
@@ -20,26 +19,6 @@ namespace {
 
 std::string pluginId() {
     return std::string("com.velmor.orvane-") + ORVANE_LOWER_NAME;
-}
-
-// Each exposed parameter at a fraction of its knob's travel; a switch on from a half.
-ParameterVector at(float fraction) {
-    ParameterVector values = defaultValues;
-    for (const std::uint32_t id : variant.exposed) {
-        values[id] =
-            definitions[id].isSwitch ? (fraction >= 0.5f ? 1 : 0) : knobValue(id, fraction);
-    }
-    return values;
-}
-
-int differingPixels(const gfx::Bitmap& a, const gfx::Bitmap& b) {
-    int count = 0;
-    for (int y = 0; y < a.pixelHeight(); ++y) {
-        for (int x = 0; x < a.pixelWidth(); ++x) {
-            count += !gfx::near(a.pixel(x, y), b.pixel(x, y));
-        }
-    }
-    return count;
 }
 
 std::vector<ParamEvent> events(const ParameterVector& values) {
@@ -124,40 +103,22 @@ public:
     Screen grab() { return grabWindow(display_, editor_); }
 
     // The left button over the editor's window, at window pixels, through the server.
-    void press(int x, int y) { button(ButtonPress, x, y, 0); }
-    void release(int x, int y) { button(ButtonRelease, x, y, Button1Mask); }
+    void press(int x, int y) {
+        sendButton(display_, editor_, ButtonPress, x, y, 1000, 0);
+        plugin_.runTimersAndFds();
+    }
+    void release(int x, int y) {
+        sendButton(display_, editor_, ButtonRelease, x, y, 0, Button1Mask);
+        plugin_.runTimersAndFds();
+    }
     void move(int x, int y) {
-        XEvent e{};
-        e.xmotion.type = MotionNotify;
-        e.xmotion.window = editor_;
-        e.xmotion.x = e.xmotion.x_root = x;
-        e.xmotion.y = e.xmotion.y_root = y;
-        e.xmotion.state = Button1Mask;
-        e.xmotion.same_screen = True;
-        deliver(e, PointerMotionMask);
+        sendDrag(display_, editor_, x, y, 0);
+        plugin_.runTimersAndFds();
     }
 
     std::uint32_t width = 0, height = 0;
 
 private:
-    void button(int type, int x, int y, unsigned state) {
-        XEvent e{};
-        e.xbutton.type = type;
-        e.xbutton.window = editor_;
-        e.xbutton.time = 1000;
-        e.xbutton.x = e.xbutton.x_root = x;
-        e.xbutton.y = e.xbutton.y_root = y;
-        e.xbutton.state = state;
-        e.xbutton.button = Button1;
-        e.xbutton.same_screen = True;
-        deliver(e, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask);
-    }
-    void deliver(XEvent& e, long mask) {
-        XSendEvent(display_, editor_, False, mask, &e);
-        XSync(display_, False);
-        plugin_.runTimersAndFds();
-    }
-
     ClapInstance& plugin_;
     Display* display_ = nullptr;
     Window parent_ = 0, editor_ = 0;
@@ -181,8 +142,8 @@ TEST_F(ClapGui, ShowsTheValuesTheHostSets) {
     };
     const Case cases[] = {
         {"the defaults", defaultValues, false},
-        {"set between blocks", at(0.8f), false},
-        {"set by events in a block", at(0.2f), true},
+        {"set between blocks", atTravel(0.8f), false},
+        {"set by events in a block", atTravel(0.2f), true},
     };
     const Meters resting{meterRest, 0};
     const auto defaults = panelPicture(defaultValues, resting, 1);
@@ -191,7 +152,7 @@ TEST_F(ClapGui, ShowsTheValuesTheHostSets) {
         const auto expected = panelPicture(c.values, resting, 1);
         if (c.values != defaultValues) {
             // Otherwise matching would prove nothing.
-            ASSERT_GT(differingPixels(*defaults, *expected), 500);
+            ASSERT_GT(differing(*defaults, *expected), 500);
         }
         ClapInstance plugin(module, pluginId());
         GuiRig rig(plugin, 1);

@@ -2,7 +2,7 @@
 
 #include "VirtualDisplay.h"
 #include "lv2/Ports.h"
-#include "support/X11Screen.h"
+#include "support/XServer.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -154,16 +154,8 @@ public:
         button(ButtonRelease, x, y, 0, state | Button1Mask);
     }
     void move(int x, int y, unsigned state = 0) {
-        XEvent e{};
-        e.xmotion.type = MotionNotify;
-        e.xmotion.display = display_;
-        e.xmotion.window = widget_;
-        e.xmotion.root = DefaultRootWindow(display_);
-        e.xmotion.x = e.xmotion.x_root = x;
-        e.xmotion.y = e.xmotion.y_root = y;
-        e.xmotion.state = state | Button1Mask;
-        e.xmotion.same_screen = True;
-        deliver(e, PointerMotionMask);
+        sendDrag(display_, widget_, x, y, state);
+        idle();
     }
 
     Screen grab() { return grabWindow(display_, widget_); }
@@ -208,24 +200,7 @@ private:
     }
 
     void button(int type, int x, int y, unsigned long time, unsigned state) {
-        XEvent e{};
-        e.xbutton.type = type;
-        e.xbutton.display = display_;
-        e.xbutton.window = widget_;
-        e.xbutton.root = DefaultRootWindow(display_);
-        e.xbutton.time = time;
-        e.xbutton.x = e.xbutton.x_root = x;
-        e.xbutton.y = e.xbutton.y_root = y;
-        e.xbutton.state = state;
-        e.xbutton.button = Button1;
-        e.xbutton.same_screen = True;
-        deliver(e, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask);
-    }
-
-    // Through the server to the UI's own connection, which the UI reads when it idles.
-    void deliver(XEvent& e, long mask) {
-        XSendEvent(display_, widget_, False, mask, &e);
-        XSync(display_, False);
+        sendButton(display_, widget_, type, x, y, time, state);
         idle();
     }
 

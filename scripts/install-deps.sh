@@ -7,8 +7,10 @@ set -euo pipefail
 # serif and a geometric sans with a demi weight. The editor window: GTK 3; its end-to-end test
 # runs it on a virtual X display, moves the mouse and dumps the screen. The LV2 plug-ins: the
 # LV2 headers; their tests load them with lilv and run Debian's lv2info, lv2ls and lv2apply. Their
-# editor: Xlib; its tests open it in jalv on a dummy JACK server. The demo's page: its test opens
-# it in a headless chromium.
+# editor: Xlib; its tests open it in jalv on a dummy JACK server. The host tests: lv2_validate
+# (in lv2-dev), ecasound and Ardour's headless Lua tool; the package test: dpkg-dev's
+# dpkg-shlibdeps, which names the package's dependencies. The demo's page: its test opens it in a
+# headless chromium.
 packages=(
     g++
     cmake
@@ -36,6 +38,9 @@ packages=(
     libx11-dev
     jalv
     jackd2
+    ecasound
+    ardour
+    dpkg-dev
     chromium
     qtractor
 )

@@ -39,10 +39,7 @@ public:
             ADD_FAILURE() << "no display";
             return;
         }
-        parent_ =
-            XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 2400, 800, 0, 0, 0);
-        XMapWindow(display_, parent_);
-        XSync(display_, False);
+        parent_ = openHostWindow(display_);
         gui_ = plugin.extension<clap_plugin_gui_t>(clapExtGui);
         const clap_plugin_t* p = plugin.plugin();
         if (gui_ == nullptr || !gui_->is_api_supported(p, clapWindowApiX11, false) ||

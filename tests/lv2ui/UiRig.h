@@ -60,10 +60,7 @@ public:
             ADD_FAILURE() << "no display";
             return;
         }
-        parent_ =
-            XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 2400, 800, 0, 0, 0);
-        XMapWindow(display_, parent_);
-        XSync(display_, False);
+        parent_ = openHostWindow(display_);
 
         std::vector<LV2_Feature> features;
         if (host.parent) {

@@ -21,6 +21,15 @@ struct Screen {
     gfx::Bitmap::Rgba at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
 };
 
+// A host's window for an editor to sit in, as large as the virtual screen, shown.
+inline Window openHostWindow(Display* display) {
+    const Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 2400, 800, 0, 0, 0);
+    XMapWindow(display, window);
+    XSync(display, False);
+    return window;
+}
+
 // The left button pressed or released over a window, at window pixels, through the server to
 // whichever connection reads the window's events. `time` is the server time of a press in
 // milliseconds; `state` the modifier and button mask before the event.

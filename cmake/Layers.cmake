@@ -35,5 +35,5 @@ orvane_include_root(ui platform/ui)
 orvane_include_root(host host)
 orvane_include_root(lv2 lv2)
 orvane_include_root(clap clap)
-# How the panel writes a value, which the CLAP plug-ins give hosts as their value text.
-orvane_include_root(readout editor/Readout.h)
+# The window that shows the panel inside a host's X11 window, for the LV2 and CLAP editors.
+orvane_include_root(x11 x11)

@@ -47,8 +47,35 @@ Image::~Image() {
     discardResampled();
 }
 
+namespace {
+
+// Where the next bytes of a PNG in memory are read from.
+struct PngReader {
+    std::span<const unsigned char> rest;
+};
+
+cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length) {
+    auto& reader = *static_cast<PngReader*>(closure);
+    if (length > reader.rest.size()) {
+        return CAIRO_STATUS_READ_ERROR;
+    }
+    std::copy_n(reader.rest.begin(), length, data);
+    reader.rest = reader.rest.subspan(length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace
+
 std::shared_ptr<Image> Image::fromPng(const std::filesystem::path& file) {
-    cairo_surface_t* surface = cairo_image_surface_create_from_png(file.c_str());
+    return fromDecoded(cairo_image_surface_create_from_png(file.c_str()));
+}
+
+std::shared_ptr<Image> Image::fromPng(std::span<const unsigned char> png) {
+    PngReader reader{png};
+    return fromDecoded(cairo_image_surface_create_from_png_stream(readPng, &reader));
+}
+
+std::shared_ptr<Image> Image::fromDecoded(cairo_surface_t* surface) {
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return nullptr;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo cairo_t;
@@ -37,6 +38,8 @@ public:
 
     // Null when the file is missing or cannot be decoded. One pixel is one point.
     static std::shared_ptr<Image> fromPng(const std::filesystem::path& file);
+    // The same from a PNG file's bytes in memory.
+    static std::shared_ptr<Image> fromPng(std::span<const unsigned char> png);
     static std::shared_ptr<Image> withHandler(Size size, DrawingHandler handler);
 
     ~Image();
@@ -61,6 +64,8 @@ public:
 
 private:
     Image(Size size, cairo_surface_t* bitmap, DrawingHandler handler);
+    // Takes a decoded PNG; null when decoding failed.
+    static std::shared_ptr<Image> fromDecoded(cairo_surface_t* surface);
     // The pixels for a pixel scale: the decoded file, or the handler's rendering at that scale.
     cairo_surface_t* pixels(double pixelScale) const;
 

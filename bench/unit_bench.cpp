@@ -7,6 +7,7 @@
 // engine. Run from the build folder: bench/unit_bench.
 #include "Workload.h"
 #include "host/Plugin.h"
+#include "unit/VariantEngine.h"
 #include "variants/Variant.h"
 
 #include <array>

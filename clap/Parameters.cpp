@@ -139,7 +139,7 @@ std::optional<double> textValue(std::uint32_t id, const char* text) {
     while (!unit.empty() && space(unit.front())) {
         unit.remove_prefix(1);
     }
-    const char* expected = id < parameterCount ? definitions[id].unit : "";
+    const char* expected = id < parameterCount ? unitSymbol(definitions[id].unit) : "";
     if (id == parameter::midFrequency && sameWord(unit, "khz")) {
         return v * 1000;
     }

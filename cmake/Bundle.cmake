@@ -20,6 +20,9 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Module.cmake)
 
 set(ORVANE_MACHINE ${CMAKE_SYSTEM_PROCESSOR})
+# Where the build puts this project's component bundles, the folder to name in
+# AUDIO_COMPONENT_PATH.
+set(ORVANE_BUNDLE_DIR ${PROJECT_BINARY_DIR}/bundles)
 
 function(orvane_add_bundle target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "INSTALL" "NAME;FACTORY;INFO_PLIST;INFO_PLIST_GENERATOR"

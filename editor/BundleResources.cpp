@@ -1,6 +1,6 @@
 #include "BundleResources.h"
 
-#include "variants/Component.h"
+#include "variants/OwnBundle.h"
 
 #include <CoreFoundation/CoreFoundation.h>
 
@@ -9,12 +9,7 @@
 namespace orvane::editor {
 
 std::filesystem::path bundleResources() {
-    const std::string_view id = registration.bundleIdentifier;
-    const CFStringRef identifier =
-        CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(id.data()),
-                                CFIndex(id.size()), kCFStringEncodingUTF8, false);
-    const CFBundleRef bundle = CFBundleGetBundleWithIdentifier(identifier);
-    CFRelease(identifier);
+    const CFBundleRef bundle = ownBundle();
     if (bundle == nullptr) {
         return {};
     }

@@ -16,12 +16,16 @@ inline constexpr double knobCentreY = 166;
 // Tick rings reach this far from their knob's centre.
 inline constexpr double tickRingRadius = 43;
 
+// The LOW CUT switch's centre line, and the divider between it and the knobs.
+inline constexpr double lowCutX = 69;
+inline constexpr double lowCutDividerX = 108;
+
 static_assert(
     [] {
         for (const Variant& v : variants) {
             const std::size_t count = v.exposed.size() - 1;
-            // Clear of the LOW CUT divider at x 108 and of the meter, and of each other.
-            if (v.knobRow.centre(0) - tickRingRadius <= 108 ||
+            // Clear of the LOW CUT divider and of the meter, and of each other.
+            if (v.knobRow.centre(0) - tickRingRadius <= lowCutDividerX ||
                 v.knobRow.centre(count - 1) + tickRingRadius >= meterFace.x) {
                 return false;
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/Layout.h"
 #include "editor/Meter.h"
 #include "platform/gfx/Geometry.h"
 #include "variants/Variant.h"
@@ -43,8 +44,8 @@ inline constexpr std::array<Legend, 2> makerName{{
 }};
 
 inline constexpr std::array<Legend, 2> lowCutLegends{{
-    {"LOW CUT", {69, 104}, 11, 1.3, LegendStyle::engraved, 0, true},
-    {"75 Hz", {69, 216}, 12, 0.8, LegendStyle::engraved, 0, true},
+    {"LOW CUT", {lowCutX, 104}, 11, 1.3, LegendStyle::engraved, 0, true},
+    {"75 Hz", {lowCutX, 216}, 12, 0.8, LegendStyle::engraved, 0, true},
 }};
 
 // The variant's title, engraved beside the nameplate.

@@ -73,7 +73,7 @@ void ORVANE_PANEL::refresh() {
         target = vuFloor;
     }
     displayVU = std::fmaf(target - displayVU, vuSmoothing, displayVU);
-    gr = meters[1];
+    reductionDb = meters[1];
     setNeedsDisplay(true);
 }
 

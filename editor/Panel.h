@@ -7,11 +7,10 @@
 #include "platform/ui/View.h"
 #include "variants/Component.h"
 
-#include <AudioToolbox/AudioComponent.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orvane::editor {
@@ -24,10 +23,9 @@ struct PanelProbe; // lets the tests read the members
 // the effect itself. Main thread only, every member.
 class ORVANE_PANEL final : public ui::View, public ui::ToolTipOwner {
 public:
-    // A null unit makes a panel that shows the defaults and ignores the mouse.
-    explicit ORVANE_PANEL(AudioComponentInstance unit);
-    // On an effect reached through `connection`; a null one acts as a null unit. The finish
-    // images come from `resources`, in the first panel the process makes.
+    // On an effect reached through `connection`; a null one makes a panel that shows the
+    // defaults and ignores the mouse. The finish images come from `resources`, in the first
+    // panel the process makes.
     ORVANE_PANEL(std::unique_ptr<Connection> connection, const std::filesystem::path& resources);
     ~ORVANE_PANEL() override;
 
@@ -62,11 +60,11 @@ private:
     std::shared_ptr<ui::Timer> timer;
     std::shared_ptr<gfx::Image> staticPanel;
     ParameterVector values;
-    std::int64_t active = -1;
+    std::optional<std::uint32_t> dragged; // the knob a drag turns, between mouse down and up
     float startPosition = 0;
     double startY = 0;
     float displayVU = -55;
-    float gr = 0;
+    float reductionDb = 0; // as last read, shown by the lamp
 };
 
 } // namespace orvane::editor

@@ -22,9 +22,8 @@ using gfx::Path;
 using gfx::Point;
 using gfx::Rect;
 
-constexpr double switchX = 69;
-constexpr Rect switchBezel{52, 151, 34, 34};
-constexpr Rect switchSocket{58.5, 157.5, 21, 21};
+constexpr Rect switchBezel{lowCutX - 17, 151, 34, 34};
+constexpr Rect switchSocket{lowCutX - 10.5, 157.5, 21, 21};
 // Hardware artwork the switch bezel and the knob wells share.
 constexpr Rect bezelSource{146, 350, 209, 221};
 constexpr double lampY = 94;
@@ -83,11 +82,11 @@ void ORVANE_PANEL::drawLowCutSwitch() const {
 
     // The lever points up when on.
     const double end = on ? 154 : 179;
-    strokeLine({switchX + 1, 169}, {switchX + 1, end + 2}, 0x20170F, 11.5, 0.9);
-    strokeLine({switchX, 168}, {switchX, end}, 0x867355, 8.5, 1.0);
-    strokeLine({switchX - 1.6, 168}, {switchX - 1.6, end}, 0xD0B898, 1.6, 0.67);
+    strokeLine({lowCutX + 1, 169}, {lowCutX + 1, end + 2}, 0x20170F, 11.5, 0.9);
+    strokeLine({lowCutX, 168}, {lowCutX, end}, 0x867355, 8.5, 1.0);
+    strokeLine({lowCutX - 1.6, 168}, {lowCutX - 1.6, end}, 0xD0B898, 1.6, 0.67);
 
-    const Rect ballRect{switchX - 7.8, end - 7.8, 15.6, 15.6};
+    const Rect ballRect{lowCutX - 7.8, end - 7.8, 15.6, 15.6};
     Path ball = Path::oval(ballRect);
     gfx::saveGraphicsState();
     ball.addClip();
@@ -100,7 +99,7 @@ void ORVANE_PANEL::drawLowCutSwitch() const {
     border(ball, 0x2D261B, 0.8, 1.0);
 
     if (on) {
-        fill(Path::oval({switchX - 2, 193, 4, 4}), 0xFFC968, 1.0);
+        fill(Path::oval({lowCutX - 2, 193, 4, 4}), 0xFFC968, 1.0);
     }
 }
 
@@ -114,7 +113,7 @@ void ORVANE_PANEL::drawKnobs() const {
                     knobImageSize.width, knobImageSize.height});
         caption(readout(id, v), cx, 238, 11, 0xCFBA93, 0.1, false, true);
         if (id == parameter::level) {
-            drawReductionLamp(cx, gr);
+            drawReductionLamp(cx, reductionDb);
         }
     }
 }

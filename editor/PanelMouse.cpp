@@ -42,7 +42,7 @@ void ORVANE_PANEL::mouseDown(const ui::MouseEvent& event) {
             gesture(id, false);
             return;
         }
-        active = id;
+        dragged = id;
         startPosition = knobPosition(id, values[id]);
         startY = pt.y;
         return;
@@ -50,7 +50,7 @@ void ORVANE_PANEL::mouseDown(const ui::MouseEvent& event) {
 }
 
 void ORVANE_PANEL::mouseDragged(const ui::MouseEvent& event) {
-    if (active < 0) {
+    if (!dragged) {
         return;
     }
     const double y = convertPointFromWindow(event.locationInWindow).y;
@@ -65,14 +65,13 @@ void ORVANE_PANEL::mouseDragged(const ui::MouseEvent& event) {
     if (p < 0) {
         p = 0;
     }
-    const auto id = static_cast<std::uint32_t>(active);
-    setValue(knobValue(id, p), id);
+    setValue(knobValue(*dragged, p), *dragged);
 }
 
 void ORVANE_PANEL::mouseUp(const ui::MouseEvent&) {
-    if (active >= 0) {
-        gesture(static_cast<std::uint32_t>(active), false);
-        active = -1;
+    if (dragged) {
+        gesture(*dragged, false);
+        dragged.reset();
     }
 }
 

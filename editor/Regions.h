@@ -8,7 +8,7 @@
 namespace orvane::editor {
 
 // The LOW CUT switch: where it is clicked and where its tool tip shows.
-inline constexpr gfx::Rect lowCutRegion{39, 102, 60, 130};
+inline constexpr gfx::Rect lowCutRegion{lowCutX - 30, 102, 60, 130};
 
 // Where a click turns knob i of `knobs`: the knob and its readout. Narrower than the knob
 // spacing, so a click between two knobs hits nothing.

@@ -89,7 +89,7 @@ void drawLowCutLegends() {
     for (const Legend& l : lowCutLegends) {
         drawLegend(l);
     }
-    strokeLine({108, 104}, {108, 239}, 0x302F24, 0.8, 0.65);
+    strokeLine({lowCutDividerX, 104}, {lowCutDividerX, 239}, 0x302F24, 0.8, 0.65);
 }
 
 // 21 ticks over 270 degrees, every fifth one longer; each casts a shadow just below it.

@@ -1,8 +1,7 @@
-// The panel on a unit inside a component host: it talks to the unit only through the public
-// plug-in calls, exactly as a view in another process would.
+#include "editor/UnitConnection.h"
+
 #include "editor/BundleResources.h"
 #include "editor/Connection.h"
-#include "editor/Panel.h"
 #include "variants/Component.h"
 
 #include <AudioToolbox/AudioToolbox.h>
@@ -11,12 +10,9 @@ namespace orvane::editor {
 
 namespace {
 
-constexpr AudioUnitPropertyID meterProperty = fourCharCode("VOvc");
-
 class UnitConnection final : public Connection {
 public:
-    // The sender is what the host's listeners hear as the source of changes and gestures.
-    UnitConnection(AudioComponentInstance unit, void* sender) : unit(unit), sender(sender) {}
+    explicit UnitConnection(AudioComponentInstance unit) : unit(unit) {}
 
     void readParameter(std::uint32_t id, float& value) override {
         AudioUnitGetParameter(unit, id, kAudioUnitScope_Global, 0, &value);
@@ -37,7 +33,7 @@ public:
 
     bool setParameter(std::uint32_t id, float value) override {
         const AudioUnitParameter parameter = parameterOf(id);
-        return AUParameterSet(nullptr, sender, &parameter, value, 0) == noErr;
+        return AUParameterSet(nullptr, this, &parameter, value, 0) == noErr;
     }
 
     void gesture(std::uint32_t id, bool begin) override {
@@ -45,7 +41,7 @@ public:
         event.mEventType = begin ? kAudioUnitEvent_BeginParameterChangeGesture
                                  : kAudioUnitEvent_EndParameterChangeGesture;
         event.mArgument.mParameter = parameterOf(id);
-        AUEventListenerNotify(nullptr, sender, &event);
+        AUEventListenerNotify(nullptr, this, &event);
     }
 
 private:
@@ -54,13 +50,14 @@ private:
     }
 
     AudioComponentInstance unit;
-    void* sender;
 };
 
 } // namespace
 
-ORVANE_PANEL::ORVANE_PANEL(AudioComponentInstance unit)
-    : ORVANE_PANEL(unit != nullptr ? std::make_unique<UnitConnection>(unit, this) : nullptr,
-                   bundleResources()) {}
+std::shared_ptr<ORVANE_PANEL> panelOnUnit(AudioComponentInstance unit) {
+    // The connection is what the host's listeners hear as the source of changes and gestures.
+    return std::make_shared<ORVANE_PANEL>(
+        unit != nullptr ? std::make_unique<UnitConnection>(unit) : nullptr, bundleResources());
+}
 
 } // namespace orvane::editor

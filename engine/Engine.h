@@ -14,9 +14,7 @@
 
 namespace orvane {
 
-// How the controls drive the three equaliser sections: One's Tone tilts all three together,
-// Two has Bass and Treble shelves (its bell stays at 0 dB), Three adds the swept bell.
-enum class Equaliser { tilt, shelves, shelvesAndBell };
+struct EngineProbe; // lets the tests read the state
 
 // The whole audio path of the strip: input guard, low cut, Drive, low shelf, bell, high
 // shelf, linked compressor, output trim and the output meter. Double precision inside, float
@@ -24,7 +22,8 @@ enum class Equaliser { tilt, shelves, shelvesAndBell };
 // the unit's initialisation makes.
 template <Equaliser equaliser>
 class BasicEngine {
-public:
+    friend struct EngineProbe;
+
     ParameterVector target{};
     ParameterVector current{};
     Biquad lowShelf;
@@ -53,6 +52,7 @@ public:
     double makeup = 0;
     std::int32_t countdown = 0;
 
+public:
     // Clears every state, jumps to the given controls without smoothing and derives all
     // coefficients for the rate (8 kHz to 384 kHz).
     void prepare(double rate, const ParameterVector& values) {
@@ -71,22 +71,19 @@ public:
         derive(allControls);
     }
 
-    // One step of the control smoothing, then fresh coefficients for what it moved. Deriving
-    // is a pure function of `current` and the rate, so a control that did not move keeps
-    // exactly the values a recomputation would give; settled controls cost nothing.
-    void update() {
-        unsigned moved = 0;
-        for (std::size_t i = 0; i < parameterCount; ++i) {
-            const float d = target[i] - current[i];
-            const float c = static_cast<float>(current[i] + double(d) * smoothingCoefficient);
-            const float next = std::fabs(c - target[i]) < 1e-5f ? target[i] : c;
-            if (next != current[i]) {
-                moved |= 1u << i;
-            }
-            current[i] = next;
-        }
-        derive(moved);
-    }
+    // Render thread. The controls the engine glides to, read at its next control step and at
+    // every one after.
+    void setTarget(const ParameterVector& values) { target = values; }
+
+    // Frames the engine processes before it next reads the target; 0 when the next frame
+    // processed starts with a control step.
+    std::uint32_t framesToControlStep() const { return static_cast<std::uint32_t>(countdown); }
+
+    // The output meter: the mean square of the louder channel, smoothed over 120 ms.
+    double meterPower() const { return outputPower; }
+
+    // The compressor's gain reduction in dB; 0 while Level is 0, even as a reduction decays.
+    double reductionDb() const { return amount == 0 ? 0.0 : gainReduction; }
 
     // inputs and outputs hold one pointer per channel (1 or 2); an output may be its input.
     void process(const float* const* inputs, float* const* outputs, std::uint32_t frames,
@@ -112,6 +109,23 @@ public:
     static constexpr std::int32_t gridSize = 16;
 
 private:
+    // One step of the control smoothing, then fresh coefficients for what it moved. Deriving
+    // is a pure function of `current` and the rate, so a control that did not move keeps
+    // exactly the values a recomputation would give; settled controls cost nothing.
+    void update() {
+        unsigned moved = 0;
+        for (std::size_t i = 0; i < parameterCount; ++i) {
+            const float d = target[i] - current[i];
+            const float c = static_cast<float>(current[i] + double(d) * smoothingCoefficient);
+            const float next = std::fabs(c - target[i]) < 1e-5f ? target[i] : c;
+            if (next != current[i]) {
+                moved |= 1u << i;
+            }
+            current[i] = next;
+        }
+        derive(moved);
+    }
+
     static constexpr unsigned allControls = (1u << parameterCount) - 1;
 
     static constexpr unsigned bit(std::uint32_t id) { return 1u << id; }

@@ -1,7 +1,7 @@
 #include "AudioFile.h"
 
 #include "Failure.h"
-#include "Text.h"
+#include "Words.h"
 
 #include <sndfile.h>
 
@@ -127,7 +127,7 @@ OutputFormat outputFormatFor(const std::filesystem::path& path,
 
 AudioWriter::AudioWriter(const std::filesystem::path& file, const OutputFormat& format,
                          double sampleRate, unsigned channels)
-    : destination(file), replacement(file), channelCount(channels) {
+    : destination(file), atomicFile(file), channelCount(channels) {
     SF_INFO info{};
     info.samplerate = static_cast<int>(sampleRate);
     info.channels = static_cast<int>(channels);
@@ -135,11 +135,11 @@ AudioWriter::AudioWriter(const std::filesystem::path& file, const OutputFormat& 
     if (!sf_format_check(&info)) {
         throw Failure("Cannot write " + quoted(destination) + " in that format.");
     }
-    this->file = sf_open_fd(replacement.descriptor(), SFM_WRITE, &info, SF_TRUE);
+    this->file = sf_open_fd(atomicFile.descriptor(), SFM_WRITE, &info, SF_TRUE);
     if (this->file == nullptr) {
         throw Failure("Cannot write " + quoted(destination) + ": " + sf_strerror(nullptr));
     }
-    replacement.takeDescriptor(); // libsndfile closes it now
+    atomicFile.takeDescriptor(); // libsndfile closes it now
     // Out-of-range samples saturate in integer formats instead of wrapping around.
     sf_command(this->file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
 }
@@ -169,7 +169,7 @@ void AudioWriter::commit() {
     if (closed != 0) {
         throw Failure("Cannot write " + quoted(destination) + ": " + sf_error_number(closed));
     }
-    replacement.commit();
+    atomicFile.commit();
 }
 
 } // namespace orvane::host

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Replacement.h"
+#include "AtomicFile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -72,7 +72,7 @@ public:
 
 private:
     std::filesystem::path destination;
-    Replacement replacement;
+    AtomicFile atomicFile;
     sf_private_tag* file = nullptr;
     unsigned channelCount = 0;
     std::unique_ptr<float[]> interleaved;

@@ -1,7 +1,7 @@
 #include "AutomationScript.h"
 
 #include "Failure.h"
-#include "Text.h"
+#include "Words.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "ChangeLog.h"
 
+#include "AtomicFile.h"
 #include "Failure.h"
-#include "Replacement.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -65,7 +65,7 @@ void ChangeLog::write(const std::filesystem::path& file) const {
                       double(c.value));
         text += line;
     }
-    Replacement replacement(file);
+    AtomicFile replacement(file);
     if (::write(replacement.descriptor(), text.data(), text.size()) != ssize_t(text.size())) {
         throw Failure("Cannot write " + file.string() + ".");
     }

@@ -1,24 +1,39 @@
 #pragma once
 
+#include "Plot.h"
+#include "Render.h"
+#include "Snapshot.h"
+
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+// The orvane commands, each with its words already parsed: its report on `out`, notes and
+// warnings on `notes`, Failure for anything it cannot do.
 namespace orvane::host {
 
-// One orvane command: its words after the command's name in, its report on `out`, notes and
-// warnings on `notes`. Failure for anything it cannot do.
-using Command = void (*)(const std::vector<std::string>& words, std::ostream& out,
-                         std::ostream& notes);
+void listCommand(std::ostream& out, std::ostream& notes);
+void infoCommand(const std::string& which, std::ostream& out);
+void renderCommand(const RenderRequest& request, std::ostream& out, std::ostream& notes);
+void presetSaveCommand(const std::string& plugin, const std::filesystem::path& file,
+                       const std::vector<std::string>& settings, std::ostream& out,
+                       std::ostream& notes);
+void presetShowCommand(const std::filesystem::path& file, std::ostream& out);
+void validateCommand(const std::string& which, std::ostream& out);
+void snapshotCommand(const SnapshotRequest& request, std::ostream& out, std::ostream& notes);
+void plotCommand(const PlotRequest& request, std::ostream& out, std::ostream& notes);
 
-void listCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& notes);
-void infoCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& notes);
-void renderCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& notes);
-void presetCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& notes);
-void demoCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& notes);
-void editorCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& notes);
-void plotCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& notes);
-void snapshotCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& notes);
-void validateCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& notes);
+struct EditorRequest {
+    std::string plugin;
+    std::optional<std::filesystem::path> input; // the demo signal when none
+    std::vector<std::string> settings;          // NAME=VALUE
+    std::optional<std::filesystem::path> record;
+    std::string device = "default"; // an ALSA device name
+};
+void editorCommand(const EditorRequest& request, std::ostream& out, std::ostream& notes);
+
+void demoCommand(const std::filesystem::path& folder, std::ostream& out, std::ostream& notes);
 
 } // namespace orvane::host

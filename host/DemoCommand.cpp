@@ -2,7 +2,6 @@
 // for each one a picture of its editor showing it and a plot of what the settings do; a page
 // shows them all, with players for the sound.
 
-#include "Arguments.h"
 #include "AudioFile.h"
 #include "Commands.h"
 #include "DemoPage.h"
@@ -41,10 +40,7 @@ void writeDemo(const std::filesystem::path& path) {
 
 } // namespace
 
-void demoCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& notes) {
-    const Arguments args(words, {"--out"}, {});
-    args.expect(0, "orvane demo [--out FOLDER]");
-    const std::filesystem::path folder = args.option("--out").value_or("orvane-demo");
+void demoCommand(const std::filesystem::path& folder, std::ostream& out, std::ostream& notes) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {

@@ -1,7 +1,7 @@
 #include "DemoPage.h"
 
 #include "Failure.h"
-#include "Text.h"
+#include "Words.h"
 
 #include <cstdio>
 #include <fstream>

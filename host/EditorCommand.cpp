@@ -1,7 +1,6 @@
 // editor: the plug-in's editor in a window while audio plays through the plug-in; every change
 // and gesture is printed, and can be recorded as automation.
 
-#include "Arguments.h"
 #include "ChangeLog.h"
 #include "Commands.h"
 #include "EditorView.h"
@@ -17,24 +16,18 @@
 
 namespace orvane::host {
 
-void editorCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& notes) {
-    const Arguments args(words, {"--set", "--record", "--device"}, {});
-    if (args.positional.size() != 2) {
-        args.expect(1, "orvane editor PLUGIN [IN] [--set NAME=VALUE]... [--record FILE] "
-                       "[--device NAME]");
-    }
+void editorCommand(const EditorRequest& request, std::ostream& out, std::ostream& notes) {
     if (!gtk_init_check(nullptr, nullptr)) {
         throw Failure("Cannot open a window: no display to show it on.");
     }
-    Feed feed(args.positional.size() == 2 ? std::optional<std::filesystem::path>(args.positional[1])
-                                          : std::nullopt);
-    Plugin plugin(findComponent(args.positional[0]));
+    Feed feed(request.input);
+    Plugin plugin(findComponent(request.plugin));
     plugin.setFormat(feed.sampleRate(), feed.channels());
     plugin.setMaximumFrames(4096);
-    applySettings(plugin, args.all("--set"), notes);
+    applySettings(plugin, request.settings, notes);
     plugin.initialize();
 
-    const std::string deviceName = args.option("--device").value_or("default");
+    const std::string& deviceName = request.device;
     std::string why;
     const std::unique_ptr<SoundDevice> device =
         SoundDevice::open(deviceName, feed.channels(), feed.sampleRate(), why);
@@ -56,9 +49,9 @@ void editorCommand(const std::vector<std::string>& words, std::ostream& out, std
             out << "The sound device failed while playing; the rest was not heard." << std::endl;
         }
     }
-    if (const auto record = args.option("--record")) {
-        log.write(*record);
-        out << "Wrote " << *record << ".\n";
+    if (request.record) {
+        log.write(*request.record);
+        out << "Wrote " << request.record->string() << ".\n";
     }
 }
 

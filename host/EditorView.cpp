@@ -1,7 +1,7 @@
 #include "EditorView.h"
 
 #include "Failure.h"
-#include "Text.h"
+#include "Utf8.h"
 
 #include "platform/ui/ViewFactory.h"
 

@@ -1,9 +1,9 @@
 // list and info: what is installed, and what one plug-in offers.
 
-#include "Arguments.h"
 #include "Commands.h"
 #include "Plugin.h"
 #include "Status.h"
+#include "variants/Codes.h"
 
 #include <OrvanePlatform/ComponentRegistry.h>
 
@@ -64,8 +64,7 @@ bool read(AudioUnit unit, AudioUnitPropertyID id, T& value) {
 
 } // namespace
 
-void listCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& notes) {
-    Arguments({words.begin(), words.end()}, {}, {}).expect(0, "orvane list");
+void listCommand(std::ostream& out, std::ostream& notes) {
     const auto found = listComponents();
     for (const ComponentSummary& c : found) {
         out << codes(c.description) << "  " << std::left << std::setw(28) << c.name << " "
@@ -87,10 +86,8 @@ void listCommand(const std::vector<std::string>& words, std::ostream& out, std::
     }
 }
 
-void infoCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream&) {
-    const Arguments args(words, {}, {});
-    args.expect(1, "orvane info PLUGIN");
-    const AudioComponent component = findComponent(args.positional[0]);
+void infoCommand(const std::string& which, std::ostream& out) {
+    const AudioComponent component = findComponent(which);
     AudioComponentDescription description{};
     AudioComponentGetDescription(component, &description);
     UInt32 version = 0;

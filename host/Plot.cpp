@@ -5,7 +5,7 @@
 #include "PlotPicture.h"
 #include "Plugin.h"
 #include "Settings.h"
-#include "Text.h"
+#include "Words.h"
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Svg.h"

@@ -2,7 +2,9 @@
 
 #include "Failure.h"
 #include "Status.h"
-#include "Text.h"
+#include "Utf8.h"
+#include "Words.h"
+#include "variants/Codes.h"
 
 #include <OrvanePlatform/ComponentRegistry.h>
 
@@ -23,10 +25,6 @@ bool nameMatches(const std::string& name, const std::string& wanted) {
 }
 
 } // namespace
-
-std::string fourCharText(OSType code) {
-    return {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
-}
 
 std::string componentName(AudioComponent component) {
     CFStringRef name = nullptr;
@@ -136,7 +134,6 @@ void Plugin::initialize() {
 }
 
 std::optional<std::array<float, 2>> Plugin::meters() const {
-    constexpr AudioUnitPropertyID meterProperty = 0x564F7663; // 'VOvc', where a unit offers it
     std::array<float, 2> m{};
     UInt32 size = sizeof m;
     if (AudioUnitGetProperty(instance, meterProperty, kAudioUnitScope_Global, 0, m.data(), &size) !=

@@ -26,7 +26,6 @@ struct ComponentSummary {
 std::vector<ComponentSummary> listComponents();
 
 std::string componentName(AudioComponent component);
-std::string fourCharText(OSType code);
 
 struct ParameterDescription {
     AudioUnitParameterID id;

@@ -1,11 +1,11 @@
 // preset save and preset show: a plug-in's state as an .aupreset (an XML property list).
 
-#include "Arguments.h"
 #include "Commands.h"
 #include "Failure.h"
 #include "Plugin.h"
 #include "Settings.h"
-#include "Text.h"
+#include "Utf8.h"
+#include "variants/Codes.h"
 
 #include <cstring>
 #include <iomanip>
@@ -93,18 +93,17 @@ void showBlob(CFTypeRef value, const std::map<AudioUnitParameterID, std::string>
     }
 }
 
-void show(const std::vector<std::string>& words, std::ostream& out) {
-    const Arguments args(words, {}, {});
-    args.expect(1, "orvane preset show FILE");
-    CFPropertyListRef list = readPropertyList(args.positional[0]);
+} // namespace
+
+void presetShowCommand(const std::filesystem::path& file, std::ostream& out) {
+    CFPropertyListRef list = readPropertyList(file);
     if (CFGetTypeID(list) != CFDictionaryGetTypeID()) {
         CFRelease(list);
-        throw Failure("'" + args.positional[0] + "' holds no preset dictionary.");
+        throw Failure("'" + file.string() + "' holds no preset dictionary.");
     }
     const auto state = static_cast<CFDictionaryRef>(list);
-    out << args.positional[0] << "\n  name         "
-        << text(CFDictionaryGetValue(state, CFSTR("name"))) << "\n  component    "
-        << fourCharText(std::uint32_t(integer(state, CFSTR("type")))) << " "
+    out << file.string() << "\n  name         " << text(CFDictionaryGetValue(state, CFSTR("name")))
+        << "\n  component    " << fourCharText(std::uint32_t(integer(state, CFSTR("type")))) << " "
         << fourCharText(std::uint32_t(integer(state, CFSTR("subtype")))) << " "
         << fourCharText(std::uint32_t(integer(state, CFSTR("manufacturer")))) << "\n  version      "
         << text(CFDictionaryGetValue(state, CFSTR("version"))) << "\n";
@@ -115,33 +114,20 @@ void show(const std::vector<std::string>& words, std::ostream& out) {
     CFRelease(list);
 }
 
-void save(const std::vector<std::string>& words, std::ostream& out, std::ostream& notes) {
-    const Arguments args(words, {"--set"}, {});
-    args.expect(2, "orvane preset save PLUGIN FILE [--set NAME=VALUE]...");
-    Plugin plugin(findComponent(args.positional[0]));
-    applySettings(plugin, args.all("--set"), notes);
-    CFPropertyListRef state = copyState(plugin);
+void presetSaveCommand(const std::string& plugin, const std::filesystem::path& file,
+                       const std::vector<std::string>& settings, std::ostream& out,
+                       std::ostream& notes) {
+    Plugin unit(findComponent(plugin));
+    applySettings(unit, settings, notes);
+    CFPropertyListRef state = copyState(unit);
     try {
-        writePropertyList(args.positional[1], state);
+        writePropertyList(file, state);
     } catch (...) {
         CFRelease(state);
         throw;
     }
     CFRelease(state);
-    out << "Saved " << plugin.name() << "'s settings to " << args.positional[1] << ".\n";
-}
-
-} // namespace
-
-void presetCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& notes) {
-    if (!words.empty() && words[0] == "save") {
-        save({words.begin() + 1, words.end()}, out, notes);
-    } else if (!words.empty() && words[0] == "show") {
-        show({words.begin() + 1, words.end()}, out);
-    } else {
-        throw Failure("Usage: orvane preset save PLUGIN FILE [--set NAME=VALUE]... | "
-                      "orvane preset show FILE");
-    }
+    out << "Saved " << unit.name() << "'s settings to " << file.string() << ".\n";
 }
 
 } // namespace orvane::host

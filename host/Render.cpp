@@ -7,6 +7,7 @@
 #include "Progress.h"
 #include "Settings.h"
 #include "Status.h"
+#include "variants/Codes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,8 +196,8 @@ double tailSeconds(const Plugin& plugin) {
 } // namespace
 
 RenderResult render(const RenderRequest& request, std::ostream& notes) {
-    if (request.block == 0 || request.block > 65536) {
-        throw Failure("The block size must be 1 to 65536 frames.");
+    if (request.block == 0 || request.block > maximumBlock) {
+        throw Failure("The block size must be 1 to " + std::to_string(maximumBlock) + " frames.");
     }
     AudioReader reader(request.input);
     const OutputFormat format = outputFormatFor(request.output, request.sampleFormat);

@@ -10,6 +10,9 @@
 
 namespace orvane::host {
 
+// The most frames one render call may take.
+inline constexpr std::uint32_t maximumBlock = 65536;
+
 struct RenderRequest {
     std::string plugin; // a name, a subtype code or a bundle folder
     std::filesystem::path input;

@@ -1,9 +1,10 @@
 #include "Settings.h"
 
+#include "AtomicFile.h"
 #include "Failure.h"
-#include "Replacement.h"
 #include "Status.h"
-#include "Text.h"
+#include "Utf8.h"
+#include "Words.h"
 
 #include <algorithm>
 #include <cctype>
@@ -118,7 +119,7 @@ void writePropertyList(const std::filesystem::path& path, CFPropertyListRef list
     if (xml == nullptr) {
         throw Failure("The state cannot be written as a property list.");
     }
-    Replacement file(path);
+    AtomicFile file(path);
     const auto size = std::size_t(CFDataGetLength(xml));
     const bool written = ::write(file.descriptor(), CFDataGetBytePtr(xml), size) == ssize_t(size);
     CFRelease(xml);

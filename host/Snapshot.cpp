@@ -5,7 +5,7 @@
 #include "Feed.h"
 #include "Plugin.h"
 #include "Settings.h"
-#include "Text.h"
+#include "Words.h"
 
 #include "platform/ui/OffscreenWindow.h"
 

@@ -1,7 +1,6 @@
 // validate: the conformance run a plug-in's author makes before a release. Every check drives
 // the plug-in through the C API as a host would and says PASS or FAIL with its reason.
 
-#include "Arguments.h"
 #include "Commands.h"
 #include "Failure.h"
 #include "Plugin.h"
@@ -292,10 +291,8 @@ const std::vector<Check> checks{
 
 } // namespace
 
-void validateCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream&) {
-    const Arguments args(words, {}, {});
-    args.expect(1, "orvane validate PLUGIN");
-    const AudioComponent component = findComponent(args.positional[0]);
+void validateCommand(const std::string& which, std::ostream& out) {
+    const AudioComponent component = findComponent(which);
     out << "Validating " << componentName(component) << "\n";
     int failed = 0;
     for (const Check& check : checks) {

@@ -55,16 +55,18 @@ std::string quoted(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
 
-// The host-facing unit goes by identifier, as the unit's parameter info does.
-const char* unitOf(std::uint32_t id) {
-    using namespace parameter;
-    if (definitions[id].isSwitch) {
+const char* unitOf(Unit unit) {
+    switch (unit) {
+    case Unit::none:
         return nullptr;
-    }
-    if (id == midFrequency) {
+    case Unit::percent:
+        return "units:pc";
+    case Unit::decibels:
+        return "units:db";
+    case Unit::hertz:
         return "units:hz";
     }
-    return id == drive || id == tone || id == level ? "units:pc" : "units:db";
+    return nullptr;
 }
 
 std::string controlPort(std::uint32_t port) {
@@ -76,7 +78,7 @@ std::string controlPort(std::uint32_t port) {
         << quoted(d.name) << " ;\n        lv2:default " << decimal(d.defaultValue)
         << " ;\n        lv2:minimum " << decimal(d.minimum) << " ;\n        lv2:maximum "
         << decimal(d.maximum);
-    if (const char* unit = unitOf(id)) {
+    if (const char* unit = unitOf(d.unit)) {
         out << " ;\n        units:unit " << unit;
     }
     if (d.isSwitch) {
@@ -84,7 +86,7 @@ std::string controlPort(std::uint32_t port) {
     } else if (d.wholeNumber) {
         out << " ;\n        lv2:portProperty lv2:integer";
     }
-    if (id == parameter::midFrequency) {
+    if (d.logarithmic) {
         out << " ;\n        lv2:portProperty pprops:logarithmic";
     }
     out << "\n    ]";

@@ -5,6 +5,7 @@
 #include "unit/AutomationQueue.h"
 #include "unit/Handoff.h"
 #include "unit/RenderDriver.h"
+#include "unit/VariantEngine.h"
 #include "variants/Variant.h"
 
 #include <lv2/state/state.h>

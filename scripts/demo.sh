@@ -6,9 +6,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVANE_BUILD_DIR:-$root/build}
 out=${1:-orvane-demo}
 
-"$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+"$root/scripts/install-deps.sh" --demo
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_TESTS=OFF \
+    -DORVANE_BENCH=OFF
 cmake --build "$build" --parallel --target orvane OrvaneOne OrvaneTwo OrvaneThree
-AUDIO_COMPONENT_PATH="$build/unit${AUDIO_COMPONENT_PATH:+:$AUDIO_COMPONENT_PATH}" \
+AUDIO_COMPONENT_PATH="$build/bundles${AUDIO_COMPONENT_PATH:+:$AUDIO_COMPONENT_PATH}" \
     "$build/host/orvane" demo --out "$out"
 echo "Open file://$(cd "$out" && pwd)/index.html in a browser to see and hear it all."

@@ -1,26 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
+#   --demo   only what building the plug-ins and the orvane command needs, for scripts/demo.sh
 #   --peers  also the LV2 plug-ins that bench/peers measures Orvane against
 set -euo pipefail
 
-# One package a line. Drawing: cairo and pango; the faces behind the panel's fonts: a bold book
-# serif and a geometric sans with a demi weight. The editor window: GTK 3; its end-to-end test
-# runs it on a virtual X display, moves the mouse and dumps the screen. The LV2 plug-ins: the
-# LV2 headers; their tests load them with lilv and run Debian's lv2info, lv2ls and lv2apply. Their
-# editor: Xlib; its tests open it in jalv on a dummy JACK server. The host tests: lv2_validate
-# (in lv2-dev), ecasound and Ardour's headless Lua tool; the package test: dpkg-dev's
-# dpkg-shlibdeps, which names the package's dependencies. The demo's page: its test opens it in a
-# headless chromium.
+# One package a line. What every build needs: the compiler and build tools; CLI11 for the
+# command line; cairo and pango for drawing, and the faces behind the panel's fonts (a bold book
+# serif and a geometric sans with a demi weight); GTK 3 for the editor window; ALSA for sound;
+# the LV2 headers and Xlib for the LV2 plug-ins and their editor.
 packages=(
     g++
     cmake
     ninja-build
     pkg-config
-    clang-format
-    clang-14
-    libclang-rt-14-dev
-    libgtest-dev
-    libbenchmark-dev
+    libcli11-dev
     libsndfile1-dev
     libplist-dev
     libcairo2-dev
@@ -29,13 +22,26 @@ packages=(
     fonts-urw-base35
     libgtk-3-dev
     libasound2-dev
+    lv2-dev
+    libx11-dev
+)
+# What the tests and benchmarks add: the format check, clang with its sanitizer runtimes,
+# GoogleTest and Google Benchmark; a virtual X display with mouse moves and screen dumps for the
+# editor window's end-to-end test; lilv and Debian's lv2info, lv2ls and lv2apply for the LV2
+# plug-ins; jalv on a dummy JACK server for their editor; lv2_validate (in lv2-dev), ecasound and
+# Ardour's headless Lua tool for the host tests; dpkg-dev's dpkg-shlibdeps for the package test;
+# a headless chromium for the demo's page; Qtractor, whose plug-in scan loads the CLAP plug-ins.
+checks=(
+    clang-format
+    clang-14
+    libclang-rt-14-dev
+    libgtest-dev
+    libbenchmark-dev
     xvfb
     xdotool
     x11-apps
-    lv2-dev
     liblilv-dev
     lilv-utils
-    libx11-dev
     jalv
     jackd2
     ecasound
@@ -44,9 +50,11 @@ packages=(
     chromium
     qtractor
 )
-if [ "${1:-}" = "--peers" ]; then
-    packages+=(lsp-plugins-lv2 calf-plugins x42-plugins)
-fi
+case "${1:-}" in
+--demo) ;;
+--peers) packages+=("${checks[@]}" lsp-plugins-lv2 calf-plugins x42-plugins) ;;
+*) packages+=("${checks[@]}") ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

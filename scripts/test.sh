@@ -18,7 +18,8 @@ for stage in $stages; do
     echo "== stage: $stage"
     case $stage in
     plain)
-        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_WERROR=ON
+        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_WERROR=ON \
+            -DORVANE_TESTS=ON -DORVANE_BENCH=ON
         cmake --build "$build" --parallel "$jobs"
         ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
         ;;

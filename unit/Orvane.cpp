@@ -5,7 +5,9 @@
 #include "unit/Parameters.h"
 #include "unit/RenderDriver.h"
 #include "unit/StateValidation.h"
+#include "unit/VariantEngine.h"
 #include "variants/Component.h"
+#include "variants/OwnBundle.h"
 #include "variants/Variant.h"
 
 #include <AudioUnitSDK/AUEffectBase.h>
@@ -19,11 +21,6 @@
 namespace {
 
 using namespace orvane;
-
-// Read-only, global scope, element 0: the VU level (0 VU = -18 dBFS RMS) and the gain
-// reduction in dB, two native floats. The editor polls it.
-constexpr AudioUnitPropertyID meterProperty = fourCharCode("VOvc");
-static_assert(meterProperty == 1448048227);
 
 class Orvane final : public ausdk::AUEffectBase {
 public:
@@ -183,11 +180,7 @@ private:
     }
 
     static OSStatus describeView(AudioUnitCocoaViewInfo& info) {
-        const CFStringRef identifier = CFStringCreateWithBytes(
-            nullptr, reinterpret_cast<const UInt8*>(registration.bundleIdentifier.data()),
-            CFIndex(registration.bundleIdentifier.size()), kCFStringEncodingUTF8, false);
-        const CFBundleRef bundle = CFBundleGetBundleWithIdentifier(identifier);
-        CFRelease(identifier);
+        const CFBundleRef bundle = ownBundle();
         if (bundle == nullptr) {
             return kAudioUnitErr_InvalidProperty;
         }
@@ -215,22 +208,26 @@ OSStatus Orvane::GetParameterInfo(AudioUnitScope scope, AudioUnitParameterID id,
     info.minValue = d.minimum;
     info.maxValue = d.maximum;
     info.defaultValue = d.defaultValue;
-    using namespace parameter;
-    if (d.isSwitch) {
+    switch (d.unit) {
+    case Unit::none:
         info.unit = kAudioUnitParameterUnit_Boolean;
-    } else if (id == midFrequency) {
-        info.unit = kAudioUnitParameterUnit_Hertz;
-    } else if (id == drive || id == tone || id == level) {
+        break;
+    case Unit::percent:
         info.unit = kAudioUnitParameterUnit_Percent;
-    } else {
+        break;
+    case Unit::decibels:
         info.unit = kAudioUnitParameterUnit_Decibels;
+        break;
+    case Unit::hertz:
+        info.unit = kAudioUnitParameterUnit_Hertz;
+        break;
     }
     info.flags = kAudioUnitParameterFlag_IsReadable | kAudioUnitParameterFlag_IsWritable |
                  kAudioUnitParameterFlag_HasCFNameString | kAudioUnitParameterFlag_CFNameRelease;
     if (!d.isSwitch) {
         info.flags |= kAudioUnitParameterFlag_CanRamp;
     }
-    if (id == midFrequency) {
+    if (d.logarithmic) {
         info.flags |= kAudioUnitParameterFlag_DisplayLogarithmic;
     }
     return noErr;

@@ -8,29 +8,48 @@
 
 namespace orvane {
 
+// What a value counts, as hosts are told it.
+enum class Unit { none, percent, decibels, hertz };
+
+// The unit as written after a value: "%", "dB", "Hz", or nothing.
+constexpr const char* unitSymbol(Unit unit) {
+    switch (unit) {
+    case Unit::percent:
+        return "%";
+    case Unit::decibels:
+        return "dB";
+    case Unit::hertz:
+        return "Hz";
+    case Unit::none:
+        break;
+    }
+    return "";
+}
+
 // One parameter as hosts, the panel, the state validator and the command line all see it.
 struct Definition {
     const char* name;  // full name shown by hosts
     const char* label; // engraved on the panel
-    const char* unit;  // "%", "dB", "Hz" or empty; the host-facing unit type goes by identifier
+    Unit unit;
     float minimum;
     float maximum;
     float defaultValue; // at construction and the editor's reset value
     bool isSwitch;      // rounded to 0 or 1, a Boolean to hosts, never ramped
     bool wholeNumber;   // a restored state must hold a whole number
+    bool logarithmic;   // hosts show and sweep it on a logarithmic scale
 };
 
 // The single source of every parameter's name, range, default and kind, indexed by identifier.
 inline constexpr std::array<Definition, parameterCount> definitions{{
-    {"Drive", "DRIVE", "%", 0, 100, 0, false, false},
-    {"Tone", "TONE", "%", -100, 100, 0, false, false},
-    {"Bass", "BASS", "dB", -5, 5, 0, false, false},
-    {"Treble", "TREBLE", "dB", -5, 5, 0, false, false},
-    {"Mid Frequency", "MID FREQ", "Hz", 200, 5000, 1000, false, false},
-    {"Mid Gain", "MID GAIN", "dB", -4, 4, 0, false, false},
-    {"Level", "LEVEL", "%", 0, 100, 0, false, false},
-    {"Output", "OUT", "dB", -18, 12, 0, false, false},
-    {"Low Cut", "LOW CUT", "", 0, 1, 0, true, false},
+    {"Drive", "DRIVE", Unit::percent, 0, 100, 0, false, false, false},
+    {"Tone", "TONE", Unit::percent, -100, 100, 0, false, false, false},
+    {"Bass", "BASS", Unit::decibels, -5, 5, 0, false, false, false},
+    {"Treble", "TREBLE", Unit::decibels, -5, 5, 0, false, false, false},
+    {"Mid Frequency", "MID FREQ", Unit::hertz, 200, 5000, 1000, false, false, true},
+    {"Mid Gain", "MID GAIN", Unit::decibels, -4, 4, 0, false, false, false},
+    {"Level", "LEVEL", Unit::percent, 0, 100, 0, false, false, false},
+    {"Output", "OUT", Unit::decibels, -18, 12, 0, false, false, false},
+    {"Low Cut", "LOW CUT", Unit::none, 0, 1, 0, true, false, false},
 }};
 
 static_assert(
@@ -44,6 +63,17 @@ static_assert(
         return true;
     }(),
     "every default lies inside its range");
+
+static_assert(
+    [] {
+        for (const Definition& d : definitions) {
+            if (d.isSwitch != (d.unit == Unit::none) || (d.logarithmic && d.minimum <= 0)) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "a switch, and only a switch, counts nothing; a logarithmic range stays above 0");
 
 // The vector a fresh unit starts from.
 inline constexpr ParameterVector defaultValues = [] {

@@ -25,9 +25,9 @@ inline constexpr double tailSeconds = 0.12;
 // applied value to set as well as to snapshot) and splits the block where they fall; the engine
 // follows the snapshot. in and out hold one pointer per channel (1 or 2).
 //
-// The engine reads `target` only when its control grid steps, so frames are processed lazily,
+// The engine reads its target only when its control grid steps, so frames are processed lazily,
 // up to and including the last grid step of each sub-block, with the snapshot of that
-// sub-block in `target`. The result is the same as processing every sub-block as it comes (the
+// sub-block as the target. The result is the same as processing every sub-block as it comes (the
 // engine gives the same bits however a signal is split) without frame-by-frame calls while a
 // ramp runs, and with one engine call for a sub-block of many grid steps.
 template <class Engine, class Queue, class Set>
@@ -47,13 +47,13 @@ void renderBlock(Engine& engine, Queue& automation, ParameterVector& snapshot,
     };
     automation.render(frames, snapshot, normalize, set, [&](std::uint32_t, std::uint32_t end) {
         constexpr auto grid = std::uint32_t(Engine::gridSize);
-        const std::uint32_t step = done + std::uint32_t(engine.countdown);
+        const std::uint32_t step = done + engine.framesToControlStep();
         if (step < end) {
-            engine.target = snapshot;
+            engine.setTarget(snapshot);
             processUpTo(step + (end - 1 - step) / grid * grid + 1);
         }
     });
-    engine.target = snapshot;
+    engine.setTarget(snapshot);
     processUpTo(frames);
 }
 
@@ -66,9 +66,8 @@ struct MeterReading {
 
 template <class Engine>
 MeterReading readMeters(const Engine& engine) {
-    const double level = std::fma(std::log10(std::max(engine.outputPower, 1e-12)), 10.0, 18.0);
-    return {static_cast<float>(level),
-            engine.amount == 0 ? 0.0f : static_cast<float>(engine.gainReduction)};
+    const double level = std::fma(std::log10(std::max(engine.meterPower(), 1e-12)), 10.0, 18.0);
+    return {static_cast<float>(level), static_cast<float>(engine.reductionDb())};
 }
 
 } // namespace orvane

@@ -1,33 +1,20 @@
 #pragma once
 
+#include "variants/Codes.h"
 #include "variants/Variant.h"
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 // How hosts find and tell apart the three deliverables: component codes, bundle identifiers,
 // exported names. The Info.plist of each bundle is written from these at build time.
 namespace orvane {
 
-constexpr std::uint32_t fourCharCode(std::string_view code) {
-    return std::uint32_t(std::uint8_t(code[0])) << 24 | std::uint32_t(std::uint8_t(code[1])) << 16 |
-           std::uint32_t(std::uint8_t(code[2])) << 8 | std::uint32_t(std::uint8_t(code[3]));
-}
-
-inline std::string fourCharText(std::uint32_t code) {
-    return {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
-}
-
 struct Registration {
     std::uint32_t subtype;
     std::string_view bundleIdentifier;
 };
-
-inline constexpr std::uint32_t componentType = fourCharCode("aufx");
-inline constexpr std::uint32_t manufacturerCode = fourCharCode("Velm");
-inline constexpr std::string_view manufacturerName = "Velmor";
 
 inline constexpr std::array<Registration, 3> registrations{{
     {fourCharCode("Orv1"), "com.velmor.orvane.one"},

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/Controls.h"
-#include "engine/Engine.h"
 
 #include <algorithm>
 #include <array>
@@ -56,8 +55,6 @@ static_assert(ORVANE_VARIANT >= 1 && ORVANE_VARIANT <= 3, "ORVANE_VARIANT must b
 
 // The variant this build is for.
 inline constexpr const Variant& variant = variants[ORVANE_VARIANT - 1];
-
-using Engine = BasicEngine<variant.equaliser>;
 
 // The panel's knobs, left to right: every exposed control but the Low Cut switch.
 inline constexpr std::span<const std::uint32_t> knobs =

@@ -94,8 +94,8 @@ std::unique_ptr<host::Plugin> orvaneUnit(unsigned channels, std::uint32_t maxFra
 double orvaneReduction(const host::Plugin& plugin) {
     std::array<float, 2> meters{};
     UInt32 size = sizeof meters;
-    AudioUnitGetProperty(plugin.unit(), fourCharCode("VOvc"), kAudioUnitScope_Global, 0,
-                         meters.data(), &size);
+    AudioUnitGetProperty(plugin.unit(), meterProperty, kAudioUnitScope_Global, 0, meters.data(),
+                         &size);
     return meters[1];
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/Panel.h"
+#include "editor/UnitConnection.h"
 #include "platform/ui/OffscreenWindow.h"
 #include "unit/UnitRig.h"
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,12 +22,12 @@ using Panel = ORVANE_PANEL;
 struct PanelProbe {
     static const ParameterVector& values(const Panel& p) { return p.values; }
     static float displayVU(const Panel& p) { return p.displayVU; }
-    static float gr(const Panel& p) { return p.gr; }
-    static std::int64_t active(const Panel& p) { return p.active; }
+    static float reductionDb(const Panel& p) { return p.reductionDb; }
+    static std::optional<std::uint32_t> dragged(const Panel& p) { return p.dragged; }
     static bool hasTimer(const Panel& p) { return p.timer != nullptr; }
-    static void show(Panel& p, float displayVU, float gr) {
+    static void show(Panel& p, float displayVU, float reductionDb) {
         p.displayVU = displayVU;
-        p.gr = gr;
+        p.reductionDb = reductionDb;
     }
     static void setValue(Panel& p, std::uint32_t id, float value) { p.values[id] = value; }
 };
@@ -33,7 +35,7 @@ struct PanelProbe {
 // This build's plug-in loaded from its bundle, and a panel on it in an offscreen window.
 struct PanelRig {
     test::UnitRig rig;
-    std::shared_ptr<Panel> panel = std::make_shared<Panel>(rig.unit());
+    std::shared_ptr<Panel> panel = panelOnUnit(rig.unit());
     ui::OffscreenWindow window{panel};
 
     AudioUnit unit() const { return rig.unit(); }

@@ -49,13 +49,13 @@ TEST(PanelDrag, FollowsThePointersOffsetFromTheMouseDown) {
         GestureLog log(r.unit());
         const gfx::Point from = knobPoint(*i);
         r.window.mouseDown(from);
-        EXPECT_EQ(PanelProbe::active(*r.panel), c.id);
+        EXPECT_EQ(PanelProbe::dragged(*r.panel), c.id);
         EXPECT_EQ(r.window.firstResponder(), r.panel.get());
         r.window.mouseDragged({from.x + 30, from.y - c.up}, c.shift ? ui::modifierShift : 0);
         EXPECT_NEAR(r.rig.get(c.id), c.expected, std::fabs(c.expected) * 1e-4 + 1e-4);
         EXPECT_EQ(r.values()[c.id], r.rig.get(c.id));
         r.window.mouseUp({from.x, from.y - c.up});
-        EXPECT_EQ(PanelProbe::active(*r.panel), -1);
+        EXPECT_FALSE(PanelProbe::dragged(*r.panel));
         ASSERT_EQ(log.events.size(), 3u);
         EXPECT_EQ(log.events.front(), "B" + std::to_string(c.id));
         EXPECT_EQ(log.events.back(), "E" + std::to_string(c.id));
@@ -146,7 +146,7 @@ TEST(PanelClick, ResetsKnobsTogglesTheSwitchAndMissesBetweenRegions) {
         r.window.mouseDragged({at.x, at.y - 40});
         r.window.mouseUp({at.x, at.y - 40});
         EXPECT_EQ(log.events, c.heard);
-        EXPECT_EQ(PanelProbe::active(*r.panel), -1);
+        EXPECT_FALSE(PanelProbe::dragged(*r.panel));
         EXPECT_EQ(r.window.firstResponder(), r.panel.get());
         if (c.heard.empty()) {
             EXPECT_EQ(r.values(), before);

@@ -3,7 +3,7 @@
 #include "PanelRig.h"
 #include "editor/Layout.h"
 #include "editor/Meter.h"
-#include "host/Text.h"
+#include "host/Utf8.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/ViewFactory.h"
 #include "support/Pixels.h"
@@ -28,7 +28,7 @@ TEST(PanelPoll, ReadsTheExposedParametersAndLeavesTheOthersAtTheirDefaults) {
         ASSERT_EQ(rig.set(id, moved(id)), noErr);
     }
     // Right after construction, and again after a change once the timer has fired.
-    auto panel = std::make_shared<Panel>(rig.unit());
+    auto panel = panelOnUnit(rig.unit());
     for (std::uint32_t id = 0; id < parameterCount; ++id) {
         const float expected = isExposed(id) ? moved(id) : defaultValues[id];
         EXPECT_EQ(PanelProbe::values(*panel)[id], expected) << "parameter " << id;
@@ -78,7 +78,7 @@ TEST(PanelPoll, NeedleSettlesTowardTheReadingHeldToItsRange) {
             ASSERT_LT(target, 3);
             ASSERT_GT(published[1], 0);
         }
-        auto panel = std::make_shared<Panel>(rig.unit());
+        auto panel = panelOnUnit(rig.unit());
         ui::OffscreenWindow window(panel);
         // Construction polls once.
         float expected = -55;
@@ -90,7 +90,7 @@ TEST(PanelPoll, NeedleSettlesTowardTheReadingHeldToItsRange) {
             ASSERT_EQ(PanelProbe::displayVU(*panel), expected) << "poll " << k;
         }
         EXPECT_NEAR(expected, target, std::fabs(target + 55) * std::pow(0.57, 12) + 1e-4);
-        EXPECT_EQ(PanelProbe::gr(*panel), c.bypass ? 0 : published[1]);
+        EXPECT_EQ(PanelProbe::reductionDb(*panel), c.bypass ? 0 : published[1]);
     }
 }
 
@@ -98,8 +98,8 @@ TEST(PanelTimer, OneTimerWhileInAWindowAndNoneOnceGone) {
     ui::RunLoop& loop = ui::RunLoop::main();
     const std::size_t before = loop.timerCount();
     test::UnitRig rig;
-    auto panel = std::make_shared<Panel>(rig.unit());
-    auto other = std::make_shared<Panel>(rig.unit());
+    auto panel = panelOnUnit(rig.unit());
+    auto other = panelOnUnit(rig.unit());
     EXPECT_FALSE(PanelProbe::hasTimer(*panel));
     {
         ui::OffscreenWindow window(panel);
@@ -147,7 +147,7 @@ TEST(PanelPoll, AReadingThatIsNotANumberCountsAsAFailedRead) {
         for (int k = 0; k < 4; ++k) {
             window.advance(poll);
         }
-        return std::pair{PanelProbe::displayVU(*panel), PanelProbe::gr(*panel)};
+        return std::pair{PanelProbe::displayVU(*panel), PanelProbe::reductionDb(*panel)};
     };
     const auto failed = needleAfter({{-40, 0}, {-40, 0}, {-6, 2}});
     for (const std::array<float, 2> bad : {std::array{nan, 0.0f}, std::array{-6.0f, nan},
@@ -159,13 +159,13 @@ TEST(PanelPoll, AReadingThatIsNotANumberCountsAsAFailedRead) {
 }
 
 TEST(PanelNullUnit, DrawsTheDefaultsAndIgnoresTheMouse) {
-    auto panel = std::make_shared<Panel>(nullptr);
+    auto panel = panelOnUnit(nullptr);
     ui::OffscreenWindow window(panel);
     window.advance(poll);
     EXPECT_EQ(PanelProbe::values(*panel), defaultValues);
     EXPECT_EQ(PanelProbe::displayVU(*panel), -55);
     window.mouseDown({knobCentre(0).x, knobCentreY});
-    EXPECT_EQ(PanelProbe::active(*panel), -1);
+    EXPECT_FALSE(PanelProbe::dragged(*panel));
     EXPECT_EQ(window.firstResponder(), nullptr);
     window.mouseDragged({knobCentre(0).x, knobCentreY - 50});
     window.mouseUp({knobCentre(0).x, knobCentreY - 50});

@@ -1,14 +1,33 @@
 #pragma once
 
 #include "unit/Parameters.h"
+#include "unit/VariantEngine.h"
 #include "variants/Variant.h"
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <numbers>
 #include <utility>
 #include <vector>
+
+namespace orvane {
+
+// Reads the engine's state, as only its own methods otherwise do.
+struct EngineProbe {
+    static const ParameterVector& current(const Engine& e) { return e.current; }
+    static double gainReduction(const Engine& e) { return e.gainReduction; }
+    // The whole state as bytes, up to its last member: what follows is padding.
+    static std::vector<unsigned char> bytes(const Engine& e) {
+        const std::size_t size = offsetof(Engine, countdown) + sizeof e.countdown;
+        std::vector<unsigned char> bytes(size);
+        std::memcpy(bytes.data(), &e, size);
+        return bytes;
+    }
+};
+
+} // namespace orvane
 
 namespace orvane::test {
 

@@ -18,7 +18,7 @@ std::vector<double> reductionTrace(Rig& rig, const Signal& input) {
         const float* in[] = {&x};
         float* out[] = {&y};
         rig.engine.process(in, out, 1, 1);
-        trace.push_back(rig.engine.gainReduction);
+        trace.push_back(EngineProbe::gainReduction(rig.engine));
     }
     return trace;
 }
@@ -56,7 +56,7 @@ TEST(Compressor, KneePointsAndMakeup) {
             Rig rig(settings({{level, row.level}}));
             const Signal out = rig.run(constant(x, 96000));
             const double expected = row.amount * reduction;
-            EXPECT_NEAR(rig.engine.gainReduction, expected, 0.01);
+            EXPECT_NEAR(EngineProbe::gainReduction(rig.engine), expected, 0.01);
             EXPECT_NEAR(dB(out.back() / x), row.makeup - expected, 0.01);
         }
     }
@@ -77,7 +77,7 @@ TEST(Compressor, ReleaseLengthensAfterSustainedReduction) {
         Rig rig(settings({{level, 100}}));
         const Signal loud = sine(1000, 0.5, static_cast<std::size_t>(loudSeconds * 48000));
         reductionTrace(rig, loud);
-        const double start = rig.engine.gainReduction;
+        const double start = EngineProbe::gainReduction(rig.engine);
         return std::pair{start, reductionTrace(rig, quiet)};
     };
 
@@ -96,16 +96,16 @@ TEST(Compressor, ReleaseLengthensAfterSustainedReduction) {
 TEST(Compressor, LevelZeroDropsADecayingReduction) {
     Rig rig(settings({{level, 100}}));
     reductionTrace(rig, sine(1000, 0.5, 48000));
-    rig.engine.target[level] = 0;
+    rig.engine.setTarget(defaultValues);
     const Signal quiet = sine(1000, 0.01, 48000);
     std::size_t n = 0;
-    while (rig.engine.current[level] != 0) {
+    while (EngineProbe::current(rig.engine)[level] != 0) {
         ASSERT_LT(n, quiet.size()) << "Level never reached 0";
         reductionTrace(rig, Signal{quiet[n++]});
     }
     // Still well inside the release, yet the signal now passes untouched.
-    EXPECT_GT(rig.engine.gainReduction, 3);
-    EXPECT_EQ(rig.engine.amount, 0);
+    EXPECT_GT(EngineProbe::gainReduction(rig.engine), 3);
+    EXPECT_EQ(rig.engine.reductionDb(), 0);
     const Signal rest(quiet.begin() + std::ptrdiff_t(n), quiet.end());
     const Signal out = rig.run(rest);
     for (std::size_t i = 0; i < rest.size(); ++i) {
@@ -123,14 +123,14 @@ TEST(Compressor, OneDetectorDrivesBothChannels) {
     Rig stereo(values);
     const Signal monoOut = mono.run(loud);
     const auto [left, right] = stereo.run(loud, loud);
-    EXPECT_EQ(mono.engine.gainReduction, stereo.engine.gainReduction);
+    EXPECT_EQ(EngineProbe::gainReduction(mono.engine), EngineProbe::gainReduction(stereo.engine));
     EXPECT_EQ(monoOut, left);
     EXPECT_EQ(left, right);
 
     // A loud right channel pulls the quiet left one down by the shared reduction.
     Rig linked(values);
     const auto [quietOut, loudOut] = linked.run(soft, loud);
-    const double reduction = linked.engine.gainReduction;
+    const double reduction = EngineProbe::gainReduction(linked.engine);
     EXPECT_GT(reduction, 15);
     EXPECT_NEAR(dB(amplitudeAt(quietOut, 440, 48000, 0.05) / 0.01), 1.5 - reduction, 0.2);
 }

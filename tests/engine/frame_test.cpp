@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstring>
 #include <limits>
 #include <random>
 
@@ -33,20 +32,12 @@ Signal noise(std::size_t frames, float peak, unsigned seed) {
     return s;
 }
 
-// The engine's whole state as bytes, up to its last member: what follows is padding.
-std::vector<unsigned char> bytesOf(const Engine& engine) {
-    const std::size_t size = offsetof(Engine, countdown) + sizeof engine.countdown;
-    std::vector<unsigned char> bytes(size);
-    std::memcpy(bytes.data(), &engine, size);
-    return bytes;
-}
-
 TEST(Frame, ZeroFramesChangeNothing) {
     Rig rig(active);
     rig.run(noise(37, 0.5f, 1)); // mid-grid, with state to keep
-    const auto before = bytesOf(rig.engine);
+    const auto before = EngineProbe::bytes(rig.engine);
     rig.engine.process(nullptr, nullptr, 0, 2);
-    EXPECT_EQ(bytesOf(rig.engine), before);
+    EXPECT_EQ(EngineProbe::bytes(rig.engine), before);
 }
 
 TEST(Frame, DefaultsPassTheInputThrough) {
@@ -96,14 +87,14 @@ TEST(Frame, AnySplitIntoSubBlocksGivesTheSameBits) {
     const Signal left = noise(frames, 1, 5);
     const Signal right = noise(frames, 1, 6);
     Rig whole;
-    whole.engine.target = active;
+    whole.engine.setTarget(active);
     const auto [wholeLeft, wholeRight] = whole.run(left, right);
 
     std::mt19937 random(7);
     for (std::uint32_t maxBlock : {1u, 5u, 17u, 64u, 1000u}) {
         SCOPED_TRACE(testing::Message() << "sub-blocks up to " << maxBlock << " frames");
         Rig split;
-        split.engine.target = active;
+        split.engine.setTarget(active);
         Signal outLeft(frames);
         Signal outRight(frames);
         std::uniform_int_distribution<std::uint32_t> size(0, maxBlock);
@@ -116,7 +107,7 @@ TEST(Frame, AnySplitIntoSubBlocksGivesTheSameBits) {
         }
         EXPECT_EQ(outLeft, wholeLeft);
         EXPECT_EQ(outRight, wholeRight);
-        EXPECT_EQ(bytesOf(split.engine), bytesOf(whole.engine));
+        EXPECT_EQ(EngineProbe::bytes(split.engine), EngineProbe::bytes(whole.engine));
     }
 }
 
@@ -132,7 +123,7 @@ TEST(Frame, SmoothingRunsOnTheGridAcrossSubBlocks) {
     Rig rig;
     const Signal half = constant(0.5f, 20);
     rig.run(Signal(half.begin(), half.begin() + 5));
-    rig.engine.target[output] = -18;
+    rig.engine.setTarget(settings({{output, -18}}));
     const Signal out = rig.run(half);
     for (std::size_t n = 0; n < 11; ++n) {
         EXPECT_EQ(out[n], 0.5f) << "sample " << n;
@@ -144,14 +135,13 @@ TEST(Frame, ControlsGlideWithATwelveMillisecondTimeConstant) {
     // 576 samples at 48 kHz cover 63 % of a step; Low Cut's mix follows the same glide and
     // snaps onto its new value after about 140 ms.
     Rig rig;
-    rig.engine.target[output] = -18;
-    rig.engine.target[lowCut] = 1;
+    rig.engine.setTarget(settings({{output, -18}, {lowCut, 1}}));
     const Signal quiet = constant(0.1f, 48);
     rig.run(constant(0.1f, 576));
-    EXPECT_NEAR(rig.engine.current[output] / -18, 1 - std::exp(-1.0), 0.002);
-    EXPECT_NEAR(rig.engine.current[lowCut], 1 - std::exp(-1.0), 0.002);
+    EXPECT_NEAR(EngineProbe::current(rig.engine)[output] / -18, 1 - std::exp(-1.0), 0.002);
+    EXPECT_NEAR(EngineProbe::current(rig.engine)[lowCut], 1 - std::exp(-1.0), 0.002);
     std::size_t frames = 576;
-    while (rig.engine.current[lowCut] != 1) {
+    while (EngineProbe::current(rig.engine)[lowCut] != 1) {
         rig.run(quiet);
         frames += quiet.size();
         ASSERT_LT(frames, 48000u);

@@ -11,16 +11,16 @@ TEST(Meter, FullScaleSineSettlesAtHalfPower) {
     Rig rig;
     rig.run(sine(1000, 1.0, 96000));
     // 120 ms smoothing leaves a 2 kHz ripple of about ±0.0003 on the power.
-    EXPECT_NEAR(rig.engine.outputPower, 0.5, 0.001);
+    EXPECT_NEAR(rig.engine.meterPower(), 0.5, 0.001);
 }
 
 TEST(Meter, FollowsAStepWithA120MillisecondTimeConstant) {
     Rig rig;
     const Signal step = constant(0.5f, 26400);
     rig.run(Signal(step.begin(), step.begin() + 5760));
-    EXPECT_NEAR(rig.engine.outputPower / 0.25, 1 - std::exp(-1.0), 0.002); // 120 ms
+    EXPECT_NEAR(rig.engine.meterPower() / 0.25, 1 - std::exp(-1.0), 0.002); // 120 ms
     rig.run(Signal(step.begin() + 5760, step.end()));
-    EXPECT_NEAR(rig.engine.outputPower / 0.25, 0.99, 0.002); // "about 550 ms"
+    EXPECT_NEAR(rig.engine.meterPower() / 0.25, 0.99, 0.002); // "about 550 ms"
 }
 
 TEST(Meter, TheLouderChannelFeedsIt) {
@@ -34,8 +34,8 @@ TEST(Meter, TheLouderChannelFeedsIt) {
     mono.run(loud);
     both.run(loud, loud);
     mixed.run(soft, loud);
-    EXPECT_EQ(mono.engine.outputPower, both.engine.outputPower);
-    EXPECT_EQ(mono.engine.outputPower, mixed.engine.outputPower);
+    EXPECT_EQ(mono.engine.meterPower(), both.engine.meterPower());
+    EXPECT_EQ(mono.engine.meterPower(), mixed.engine.meterPower());
 }
 
 TEST(Meter, OutputTrimActsBeforeIt) {
@@ -44,7 +44,8 @@ TEST(Meter, OutputTrimActsBeforeIt) {
     Rig trimmed(settings({{output, -18}}));
     plain.run(input);
     trimmed.run(input);
-    EXPECT_NEAR(10 * std::log10(trimmed.engine.outputPower / plain.engine.outputPower), -18, 0.01);
+    EXPECT_NEAR(10 * std::log10(trimmed.engine.meterPower() / plain.engine.meterPower()), -18,
+                0.01);
 }
 
 } // namespace

@@ -131,6 +131,31 @@ TEST(Cli, AutomationLandsOnItsFrame) {
     }
 }
 
+TEST(Cli, HelpForEveryCommandAndTheVersion) {
+    const struct {
+        std::vector<std::string> words;
+        int exitCode;
+        const char* says; // on standard output for exit 0, on standard error otherwise
+    } cases[] = {
+        {{"--version"}, 0, "orvane " ORVANE_VERSION "\n"},
+        {{"--help"}, 0, "render"},
+        {{"help"}, 0, "snapshot"},
+        {{"help", "plot"}, 0, "Usage: orvane plot [OPTIONS] PLUGIN OUT"},
+        {{"render", "--help"}, 0, "--automation FILE"},
+        {{"preset", "save", "--help"}, 0, "Example:\n  orvane preset save"},
+        {{"snapshot", "-h"}, 0, "--scale"},
+        {{}, 2, "Usage: orvane"},
+        {{"mix"}, 2, "unknown command 'mix'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words.empty() ? "(nothing)" : c.words[0]);
+        const auto result = orvane(c.words);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        const std::string& text = c.exitCode == 0 ? result.out : result.err;
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    }
+}
+
 TEST(Cli, DenseAutomationRendersAsWithBlocksSmallEnough) {
     // 3,000 changes in the first 3,000 frames: a 4096-frame block holds more than the unit's
     // queue takes at once, a 256-frame block never does. Changes to one parameter at one frame
@@ -201,6 +226,12 @@ TEST(Cli, BadInputGetsOneSentenceAndNoOutput) {
         {{"render", "OrvaneOne", path("in.wav"), path("nowhere/out.wav")},
          "No such file or directory"},
         {{"render", "OrvaneOne", path("in.wav")}, "Usage"},
+        {{"render", "OrvaneOne", path("in.wav"), path("out.wav"), "--block", "0"},
+         "--block must be 1 to 65536"},
+        {{"render", "OrvaneOne", path("in.wav"), path("out.wav"), "--block", "2.5"},
+         "--block must be a whole number"},
+        {{"render", "OrvaneOne", path("in.wav"), path("out.wav"), "--loud"}, "--loud"},
+        {{"preset", "load", path("in.wav")}, "Usage: orvane preset save|show"},
         {{"info", "Orv9"}, "No plug-in called"},
     };
     for (const auto& c : cases) {

@@ -18,7 +18,7 @@ fail() {
 names() { (cd "$1" && ls -d -- $2 2>/dev/null | sort); }
 
 lv2_bundles=$(names "$build/lv2" '*.lv2')
-components=$(names "$build/unit" '*.component')
+components=$(names "$build/bundles" '*.component')
 [ -n "$lv2_bundles" ] && [ -n "$components" ] || fail "nothing built in $build"
 
 # A short stereo sine to render.

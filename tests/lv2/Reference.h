@@ -3,6 +3,7 @@
 #include "lv2/Ports.h"
 #include "unit/Parameters.h"
 #include "unit/RenderDriver.h"
+#include "unit/VariantEngine.h"
 #include "variants/Variant.h"
 
 #include <cmath>
@@ -36,7 +37,7 @@ struct Reference {
         const auto upTo = [&](std::uint32_t end) {
             const float* in[] = {input.data() + position, input.data() + position};
             float* out[] = {left.data() + position, right.data() + position};
-            engine.target = values;
+            engine.setTarget(values);
             engine.process(in, out, end - position, channels);
             position = end;
         };

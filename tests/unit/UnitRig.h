@@ -75,8 +75,7 @@ struct UnitRig {
     std::array<float, 2> meters() const {
         std::array<float, 2> m{};
         UInt32 size = sizeof m;
-        AudioUnitGetProperty(unit(), fourCharCode("VOvc"), kAudioUnitScope_Global, 0, m.data(),
-                             &size);
+        AudioUnitGetProperty(unit(), meterProperty, kAudioUnitScope_Global, 0, m.data(), &size);
         return m;
     }
 

@@ -2,6 +2,7 @@
 // test's own, so that input buffers, flags and buffer lists can be anything a host might send.
 #include "UnitRig.h"
 #include "unit/Automation.h"
+#include "unit/VariantEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +188,7 @@ TEST(UnitRender, MatchesTheEngineFedSubBlockBySubBlock) {
         queue->render(
             512, snapshot, normalize, [&](std::uint32_t id, float v) { store[id] = v; },
             [&](std::uint32_t first, std::uint32_t end) {
-                engine.target = snapshot;
+                engine.setTarget(snapshot);
                 const float* in[] = {input.data() + at + first};
                 float* out[] = {fromEngine.data() + at + first};
                 engine.process(in, out, end - first, 1);

@@ -14,8 +14,6 @@ namespace {
 
 using namespace parameter;
 
-constexpr AudioUnitPropertyID meterProperty = fourCharCode("VOvc");
-
 TEST(Unit, ListsAndDescribesItsExposedParameters) {
     UnitRig rig;
     const auto described = rig.plugin.parameters();

@@ -7,13 +7,13 @@ namespace orvane::host {
 // A file written under a unique temporary name beside its destination and renamed over it on
 // commit, so a failure never leaves a partial file or clobbers an existing one. Without a
 // commit the temporary file is removed.
-class Replacement {
+class AtomicFile {
 public:
     // Throws Failure when the destination's folder cannot take the file.
-    explicit Replacement(const std::filesystem::path& destination);
-    ~Replacement();
-    Replacement(const Replacement&) = delete;
-    Replacement& operator=(const Replacement&) = delete;
+    explicit AtomicFile(const std::filesystem::path& destination);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
 
     // The open descriptor of the temporary file; after takeDescriptor() its new owner closes it.
     int descriptor() const { return fd; }

@@ -1,4 +1,4 @@
-#include "Replacement.h"
+#include "AtomicFile.h"
 
 #include "Failure.h"
 
@@ -11,7 +11,7 @@
 
 namespace orvane::host {
 
-Replacement::Replacement(const std::filesystem::path& file) : destination(file) {
+AtomicFile::AtomicFile(const std::filesystem::path& file) : destination(file) {
     const std::filesystem::path folder =
         destination.has_parent_path() ? destination.parent_path() : ".";
     std::string name = (folder / ("." + destination.filename().string() + ".XXXXXX")).string();
@@ -26,17 +26,17 @@ Replacement::Replacement(const std::filesystem::path& file) : destination(file) 
     fchmod(fd, 0666 & ~mask);
 }
 
-Replacement::~Replacement() {
+AtomicFile::~AtomicFile() {
     discard();
 }
 
-int Replacement::takeDescriptor() {
+int AtomicFile::takeDescriptor() {
     const int taken = fd;
     fd = -1;
     return taken;
 }
 
-void Replacement::discard() {
+void AtomicFile::discard() {
     if (fd >= 0) {
         close(fd);
         fd = -1;
@@ -48,7 +48,7 @@ void Replacement::discard() {
     }
 }
 
-void Replacement::commit() {
+void AtomicFile::commit() {
     if (fd >= 0 && close(std::exchange(fd, -1)) != 0) {
         const std::string reason = std::strerror(errno);
         discard();

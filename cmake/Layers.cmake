@@ -1,0 +1,39 @@
+# Each layer sees the others only through include roots of its own: folders in the build tree
+# holding links to the source folders, or single headers, its arrows allow, spelled as they are
+# everywhere ("engine/Engine.h"). The project root is on no production target's include path,
+# so an include the arrows do not allow fails to compile.
+set(ORVANE_INCLUDE_ROOTS ${PROJECT_BINARY_DIR}/include-roots)
+
+# orvane_include_root(<name> <path>...): an INTERFACE target orvane_root_<name> whose include
+# root holds each path (a folder or a header, relative to the source tree).
+function(orvane_include_root name)
+  set(root ${ORVANE_INCLUDE_ROOTS}/${name})
+  file(REMOVE_RECURSE ${root})
+  foreach(path IN LISTS ARGN)
+    get_filename_component(parent ${root}/${path} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${path} ${root}/${path} SYMBOLIC)
+  endforeach()
+  add_library(orvane_root_${name} INTERFACE)
+  target_include_directories(orvane_root_${name} INTERFACE ${root})
+endfunction()
+
+# The controls' identifiers and the equaliser kinds: what the rest may know of the engine.
+orvane_include_root(controls engine/Controls.h)
+orvane_include_root(engine engine)
+orvane_include_root(variants variants)
+# The codes every deliverable shares, for a host that reads their meters.
+orvane_include_root(codes variants/Codes.h)
+# The parameter definitions: header-only data the editor and the LV2 editor share with the unit.
+orvane_include_root(parameters unit/Parameters.h)
+orvane_include_root(unit unit)
+orvane_include_root(editor editor)
+# The meter's face, which the finish images draw the scale for.
+orvane_include_root(meter_face editor/Meter.h)
+orvane_include_root(gfx platform/gfx)
+orvane_include_root(ui platform/ui)
+orvane_include_root(host host)
+orvane_include_root(lv2 lv2)
+orvane_include_root(clap clap)
+# The window that shows the panel inside a host's X11 window, for the LV2 and CLAP editors.
+orvane_include_root(x11 x11)

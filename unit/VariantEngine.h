@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/Engine.h"
+#include "variants/Variant.h"
+
+namespace orvane {
+
+// The signal path of the variant this build is for.
+using Engine = BasicEngine<variant.equaliser>;
+
+} // namespace orvane

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "variants/Component.h"
+
+#include <CoreFoundation/CoreFoundation.h>
+
+namespace orvane {
+
+// This variant's bundle, found by its identifier among the bundles the process has loaded;
+// null when it is not among them. Not retained.
+inline CFBundleRef ownBundle() {
+    const std::string_view id = registration.bundleIdentifier;
+    const CFStringRef identifier =
+        CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(id.data()),
+                                CFIndex(id.size()), kCFStringEncodingUTF8, false);
+    const CFBundleRef bundle = CFBundleGetBundleWithIdentifier(identifier);
+    CFRelease(identifier);
+    return bundle;
+}
+
+} // namespace orvane

@@ -1,70 +1,74 @@
 #include "Transcendental.h"
 
-#include <algorithm>
 #include <array>
-#include <immintrin.h>
-#include <sleef.h>
 
 namespace orvane::transcendental {
 
-// TranscendentalAvx.cpp
-void log10Avx(double* v);
-void exp10Avx(double* v);
+// One file per instruction set, each built for it (TranscendentalAvx2.cpp...).
+void sse2_log10(double*, unsigned long);
+void sse2_exp10(double*, unsigned long);
+void avx_log10(double*, unsigned long);
+void avx_exp10(double*, unsigned long);
+void avx2_log10(double*, unsigned long);
+void avx2_exp10(double*, unsigned long);
+void avx512_log10(double*, unsigned long);
+void avx512_exp10(double*, unsigned long);
 
 namespace {
 
-void log10Sse2(double* v) {
-    _mm_storeu_pd(v, Sleef_log10d2_u10sse2(_mm_loadu_pd(v)));
-}
+struct Candidate {
+    Kernels kernels;
+    bool (*supported)();
+};
 
-void exp10Sse2(double* v) {
-    _mm_storeu_pd(v, Sleef_powd2_u10sse2(_mm_set1_pd(10.0), _mm_loadu_pd(v)));
-}
-
-constexpr Kernels sse2{"SSE2", 2, log10Sse2, exp10Sse2};
-constexpr Kernels avx{"AVX", 4, log10Avx, exp10Avx};
+// Widest first. The processor checks include the operating system's support for the wide
+// registers.
+const Candidate candidates[] = {
+    {{"AVX-512F", true, avx512_log10, avx512_exp10},
+     [] {
+         return __builtin_cpu_supports("avx512f") != 0;
+     }},
+    {{"AVX2+FMA", true, avx2_log10, avx2_exp10},
+     [] {
+         return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+     }},
+    {{"AVX", false, avx_log10, avx_exp10},
+     [] {
+         return __builtin_cpu_supports("avx") != 0;
+     }},
+    {{"SSE2", false, sse2_log10, sse2_exp10},
+     [] {
+         return true;
+     }},
+};
 
 struct Available {
-    std::array<Kernels, 2> list;
-    std::size_t count;
+    std::array<Kernels, std::size(candidates)> list;
+    std::size_t count = 0;
 };
 
 Available probe() {
     // Runs before other constructors may have had the processor probed.
     __builtin_cpu_init();
-    // Checks the operating system keeps the wide registers too, not only the processor.
-    if (__builtin_cpu_supports("avx")) {
-        return {{avx, sse2}, 2};
+    Available a;
+    for (const Candidate& c : candidates) {
+        if (c.supported()) {
+            a.list[a.count++] = c.kernels;
+        }
     }
-    return {{sse2, sse2}, 1};
+    return a;
 }
 
 const Available available = probe();
 
-// Whole vectors in place, then the rest through a padded copy so no value past the span is
-// read or written.
-void apply(std::span<double> values, std::size_t lanes, void (*kernel)(double*)) {
-    std::size_t i = 0;
-    for (; i + lanes <= values.size(); i += lanes) {
-        kernel(values.data() + i);
-    }
-    if (i < values.size()) {
-        std::array<double, 4> rest;
-        rest.fill(1.0);
-        std::copy(values.begin() + i, values.end(), rest.begin());
-        kernel(rest.data());
-        std::copy_n(rest.begin(), values.size() - i, values.begin() + i);
-    }
-}
-
 } // namespace
 
 void log10(std::span<double> values) {
-    apply(values, available.list[0].lanes, available.list[0].log10);
+    available.list[0].log10(values.data(), values.size());
 }
 
 void exp10(std::span<double> values) {
-    apply(values, available.list[0].lanes, available.list[0].exp10);
+    available.list[0].exp10(values.data(), values.size());
 }
 
 std::span<const Kernels> availableKernels() {

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <cstddef>
 #include <span>
 #include <string_view>
 
-// Base-10 logarithms and powers of ten over a run of doubles at once, in vector code (SLEEF's
-// 1.0-ulp functions). The widest vector unit the processor offers among those whose results
-// are the same bit for bit is picked once, when the library loads: the 4-lane AVX and the
-// 2-lane SSE2 forms run the same operations without fused multiply-adds, so every x86-64
-// machine computes the same values. No allocation, lock or system call per call.
+// Base-10 logarithms and powers of ten over a run of doubles at once, in vector code: SLEEF's
+// functions with at most 1.0 ulp of error. The widest vector unit the processor offers is
+// picked once, when the library loads; no allocation, lock or system call per call.
+//
+// Without fused multiply-adds (SSE2, AVX) every lane width computes the same bits; with them
+// (AVX2 and FMA, AVX-512F) likewise among themselves, and the two families differ in the last
+// place of a few values in a thousand.
 namespace orvane::transcendental {
 
 // Each value becomes its base-10 logarithm; values must be positive and finite.
@@ -17,15 +18,15 @@ void log10(std::span<double> values);
 // Each value x becomes 10^x.
 void exp10(std::span<double> values);
 
-// One way of computing both, for tests that hold every way to the same results.
+// One instruction set's way of computing both, in place over a run of any length.
 struct Kernels {
     std::string_view name;
-    std::size_t lanes;
-    void (*log10)(double*); // `lanes` values in place
-    void (*exp10)(double*);
+    bool fused; // rounds with fused multiply-adds
+    void (*log10)(double* values, unsigned long count);
+    void (*exp10)(double* values, unsigned long count);
 };
 
-// Every way this processor can run, the one in use first.
+// Every way this processor can run, the one in use first; for tests.
 std::span<const Kernels> availableKernels();
 
 } // namespace orvane::transcendental

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -35,7 +34,7 @@ std::int64_t steps(double a, double b) {
 
 struct Function {
     const char* name;
-    void (*Kernels::*kernel)(double*);
+    void (*Kernels::*kernel)(double*, unsigned long);
     void (*run)(std::span<double>);
     double low, high; // the arguments the strip gives it
     bool geometric;   // arguments spread evenly on a logarithmic scale
@@ -48,9 +47,15 @@ struct Function {
 // about −8 and +0.1; both ranges here reach past those.
 const Function functions[] = {
     {"log10", &Kernels::log10, orvane::transcendental::log10, 1e-16, 1e10, true,
-     [](long double v) { return std::log10(v); }, [](double v) { return std::log10(v); }},
+     [](long double v) { return std::log10(v); },
+     [](double v) {
+         return std::log10(v);
+     }},
     {"exp10", &Kernels::exp10, orvane::transcendental::exp10, -10, 1, false,
-     [](long double v) { return std::pow(10.0L, v); }, [](double v) { return std::pow(10.0, v); }},
+     [](long double v) { return std::pow(10.0L, v); },
+     [](double v) {
+         return std::pow(10.0, v);
+     }},
 };
 
 std::vector<double> arguments(const Function& f) {
@@ -80,9 +85,7 @@ TEST(Transcendental, EveryKernelIsWithinOneUlpOfTheExactValueOverTheStripsRange)
         const std::vector<double> input = arguments(f);
         for (const Kernels& k : orvane::transcendental::availableKernels()) {
             std::vector<double> v = input;
-            for (std::size_t i = 0; i < v.size(); i += k.lanes) {
-                (k.*f.kernel)(v.data() + i);
-            }
+            (k.*f.kernel)(v.data(), v.size());
             double worst = 0;
             std::int64_t worstLibrary = 0;
             for (std::size_t i = 0; i < v.size(); ++i) {
@@ -101,21 +104,28 @@ TEST(Transcendental, EveryKernelIsWithinOneUlpOfTheExactValueOverTheStripsRange)
     }
 }
 
-// Every machine computes the same values, whichever vector unit it has.
-TEST(Transcendental, EveryKernelGivesTheSameBits) {
-    const auto kernels = orvane::transcendental::availableKernels();
+// Machines whose vector units round alike compute the same values; the two families differ
+// by at most one double, in a few values in a thousand.
+TEST(Transcendental, KernelsThatRoundAlikeGiveTheSameBits) {
     for (const Function& f : functions) {
         const std::vector<double> input = arguments(f);
-        std::vector<double> first;
-        for (const Kernels& k : kernels) {
+        std::vector<double> first[2];
+        for (const Kernels& k : orvane::transcendental::availableKernels()) {
             std::vector<double> v = input;
-            for (std::size_t i = 0; i < v.size(); i += k.lanes) {
-                (k.*f.kernel)(v.data() + i);
+            (k.*f.kernel)(v.data(), v.size());
+            std::vector<double>& family = first[k.fused];
+            if (family.empty()) {
+                family = v;
             }
-            if (first.empty()) {
-                first = v;
+            EXPECT_EQ(family, v) << f.name << " " << k.name;
+        }
+        if (!first[0].empty() && !first[1].empty()) {
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < input.size(); ++i) {
+                EXPECT_LE(steps(first[0][i], first[1][i]), 1) << f.name << " at " << input[i];
+                differing += first[0][i] != first[1][i];
             }
-            EXPECT_EQ(first, v) << f.name << " " << k.name;
+            EXPECT_LT(differing, input.size() / 100) << f.name;
         }
     }
 }
@@ -123,24 +133,20 @@ TEST(Transcendental, EveryKernelGivesTheSameBits) {
 // Runs of any length give each value what a whole vector gives it, and touch nothing past
 // their end.
 TEST(Transcendental, RunsOfAnyLengthStayInsideTheirSpan) {
-    const Kernels& inUse = orvane::transcendental::availableKernels()[0];
     for (const Function& f : functions) {
         for (std::size_t length = 0; length <= 17; ++length) {
             std::vector<double> v(20, -123.0);
-            std::vector<double> expected(20);
+            std::vector<double> expected(20, -123.0);
             for (std::size_t i = 0; i < length; ++i) {
                 v[i] = f.geometric ? std::pow(10.0, double(i) - 8) : 0.37 * double(i) - 4;
-                expected[i] = v[i];
             }
+            // The same values in the middle of a long run, so each goes through a whole vector.
+            std::vector<double> whole(64, 1.0);
+            std::copy_n(v.begin(), length, whole.begin() + 16);
+            (orvane::transcendental::availableKernels()[0].*f.kernel)(whole.data(), whole.size());
+            std::copy_n(whole.begin() + 16, length, expected.begin());
             f.run(std::span(v.data(), length));
-            for (std::size_t i = 0; i < length; ++i) {
-                std::array<double, 4> one{expected[i], 1, 1, 1};
-                (inUse.*f.kernel)(one.data());
-                EXPECT_EQ(v[i], one[0]) << f.name << " length " << length << " at " << i;
-            }
-            for (std::size_t i = length; i < v.size(); ++i) {
-                EXPECT_EQ(v[i], -123.0) << f.name << " length " << length << " past the end";
-            }
+            EXPECT_EQ(v, expected) << f.name << " length " << length;
         }
     }
 }

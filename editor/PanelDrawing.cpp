@@ -26,7 +26,7 @@ constexpr double switchX = 69;
 constexpr Rect switchBezel{52, 151, 34, 34};
 constexpr Rect switchSocket{58.5, 157.5, 21, 21};
 // Hardware artwork the switch bezel and the knob wells share.
-constexpr Rect bezelSource{146, 350, 209, 221};
+constexpr Rect bezelSource = finish::knobWell;
 constexpr double lampY = 94;
 // Gain reduction that lights the lamp fully.
 constexpr float fullReduction = 7;

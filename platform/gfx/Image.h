@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
+#include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo cairo_t;
@@ -27,6 +29,15 @@ enum class Interpolation { standard, high };
 // pixel scale. Keeping suits small regions drawn again and again; it costs their pixels' memory.
 enum class Resampled { discarded, kept };
 
+class Image;
+
+// A rectangle cut from a larger picture: the rectangle it covers in the frame the picture is
+// addressed through, and its pixels.
+struct ImagePiece {
+    Rect frameRect;
+    std::shared_ptr<Image> image;
+};
+
 // A picture in points: decoded from a PNG file, or drawn by a handler when first needed and kept
 // once per pixel scale it is drawn at.
 class Image {
@@ -38,6 +49,11 @@ public:
     // Null when the file is missing or cannot be decoded. One pixel is one point.
     static std::shared_ptr<Image> fromPng(const std::filesystem::path& file);
     static std::shared_ptr<Image> withHandler(Size size, DrawingHandler handler);
+    // Decodes the file and keeps only the given rectangles of it, each given in `frame` units
+    // (the frame stretched over the whole picture) and widened to whole pixels; the rest is
+    // let go once decoded. Empty when the file is missing or cannot be decoded.
+    static std::vector<ImagePiece> piecesFromPng(const std::filesystem::path& file, Size frame,
+                                                 std::span<const Rect> pieces);
 
     ~Image();
     Image(const Image&) = delete;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/gfx/Geometry.h"
+
+#include <array>
+
+// What the editor draws from the two finish pictures, in their 1983 x 793 reference frame, and
+// how densely each picture is drawn for it. The generator draws to these densities and leaves
+// the hardware picture blank outside its parts; the editor keeps only the parts in memory.
+namespace orvane::finish {
+
+inline constexpr gfx::Size frame{1983, 793};
+
+// The panel shows the chassis at up to 1.5 pixels per unit at 2x (the face, stretched upright,
+// blended at half strength), where finer grain is lost under the blends.
+inline constexpr double chassisPixelsPerUnit = 1.125;
+// The parts are drawn turned (the knob cap), magnified (the nameplate) and read closely (the
+// meter's scale), so they keep two pixels per unit.
+inline constexpr double hardwarePixelsPerUnit = 2;
+
+inline constexpr gfx::Rect knobCap{207, 415, 86, 86};
+inline constexpr gfx::Rect screwHead{85, 177, 34, 34};
+inline constexpr gfx::Rect nameplate{1310, 175, 46, 54};
+// The knob's well; the LOW CUT switch's bezel is drawn from it too.
+inline constexpr gfx::Rect knobWell{146, 350, 209, 221};
+// The meter's face with its scale; the needle's pivot cover lies inside it.
+inline constexpr gfx::Rect meterFace{1174, 292, 525, 350};
+
+inline constexpr std::array<gfx::Rect, 5> hardwareParts{knobCap, screwHead, nameplate, knobWell,
+                                                        meterFace};
+
+// Each part is kept with this many units around it, which a filter shrinking it may read.
+inline constexpr double partMargin = 8;
+
+inline constexpr gfx::Rect withMargin(gfx::Rect r) {
+    return {r.x - partMargin, r.y - partMargin, r.width + 2 * partMargin,
+            r.height + 2 * partMargin};
+}
+
+} // namespace orvane::finish

@@ -3,8 +3,8 @@
 #   --peers  also the LV2 plug-ins that bench/peers measures Orvane against
 set -euo pipefail
 
-# One package a line. Drawing: cairo and pango; the faces behind the panel's fonts: a bold book
-# serif and a geometric sans with a demi weight. The editor window: GTK 3; its end-to-end test
+# One package a line. The compressor's vector logarithms and powers: SLEEF. Drawing: cairo
+# and pango; the faces behind the panel's fonts: a bold book serif and a geometric sans with a demi weight. The editor window: GTK 3; its end-to-end test
 # runs it on a virtual X display, moves the mouse and dumps the screen. The LV2 plug-ins: the
 # LV2 headers; their tests load them with lilv and run Debian's lv2info, lv2ls and lv2apply. Their
 # editor: Xlib; its tests open it in jalv on a dummy JACK server.
@@ -19,6 +19,7 @@ packages=(
     libgtest-dev
     libbenchmark-dev
     libsndfile1-dev
+    libsleef-dev
     libplist-dev
     libcairo2-dev
     libpango1.0-dev

@@ -4,10 +4,11 @@
 set -euo pipefail
 
 # One package a line. The compressor's vector logarithms and powers: SLEEF. Drawing: cairo
-# and pango; the faces behind the panel's fonts: a bold book serif and a geometric sans with a demi weight. The editor window: GTK 3; its end-to-end test
-# runs it on a virtual X display, moves the mouse and dumps the screen. The LV2 plug-ins: the
-# LV2 headers; their tests load them with lilv and run Debian's lv2info, lv2ls and lv2apply. Their
-# editor: Xlib; its tests open it in jalv on a dummy JACK server.
+# and pango; the faces behind the panel's fonts: a bold book serif and a geometric sans with a
+# demi weight. The editor window: GTK 3; its end-to-end test runs it on a virtual X display,
+# moves the mouse and dumps the screen. The LV2 plug-ins: the LV2 headers; their tests load them
+# with lilv and run Debian's lv2info, lv2ls and lv2apply. Their editor: Xlib; its tests open it
+# in jalv on a dummy JACK server.
 packages=(
     g++
     cmake

@@ -11,12 +11,13 @@ namespace orvane::finish {
 
 inline constexpr gfx::Size frame{1983, 793};
 
-// The panel shows the chassis at up to 1.5 pixels per unit at 2x (the face, stretched upright,
-// blended at half strength), where finer grain is lost under the blends.
+// At 2x the panel samples the chassis at 1.1 pixels per unit (1.5 upright in the face, which
+// two blends at half strength soften), and the parts at 1.1 to 1.3 (the nameplate is magnified
+// whatever the density). The parts are drawn turned and read closely (the meter's scale), so
+// they keep more; each density was set by the 2x panel's likeness to the one drawn from twice as
+// dense artwork (above 40 dB PSNR).
 inline constexpr double chassisPixelsPerUnit = 1.125;
-// The parts are drawn turned (the knob cap), magnified (the nameplate) and read closely (the
-// meter's scale), so they keep two pixels per unit.
-inline constexpr double hardwarePixelsPerUnit = 2;
+inline constexpr double hardwarePixelsPerUnit = 1.5;
 
 inline constexpr gfx::Rect knobCap{207, 415, 86, 86};
 inline constexpr gfx::Rect screwHead{85, 177, 34, 34};

@@ -1,11 +1,11 @@
 #include "editor/StaticPanel.h"
 
 #include "editor/Layout.h"
+#include "editor/Legends.h"
 #include "editor/Primitives.h"
 #include "editor/Shapes.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Gradient.h"
-#include "unit/Parameters.h"
 
 #include <numbers>
 
@@ -54,8 +54,8 @@ void drawChassis() {
     border(outer, 0xA69777, 0.85, 0.67);
     Path inner = Path::roundedRect(innerRim, 10, 10);
     border(inner, 0x181711, 1.0, 0.85);
-    for (const gfx::Point p : {gfx::Point{22, 22}, {1078, 22}, {22, 284}, {1078, 284}}) {
-        screw(p.x, p.y, 9);
+    for (const Screw& s : cornerScrews) {
+        screw(s.centre.x, s.centre.y, s.radius);
     }
 }
 
@@ -75,17 +75,20 @@ void drawNameplate() {
     Path rim = Path::roundedRect(gfx::insetRect(plate, 0.6, 0.6), 5.4, 5.4);
     border(rim, 0xC0A67B, 0.8, 0.8);
 
-    caption("VELMOR AUDIO LAB", 159, 37, 16, 0x1E170E, 1.27, true, true);
-    caption("VELMOR AUDIO LAB", 159, 36, 16, 0xD5BE96, 1.27, true, true);
-    screw(65, 44, 5.9);
-    screw(253, 44, 5.9);
+    for (const Legend& l : makerName) {
+        drawLegend(l);
+    }
+    for (const Screw& s : plateScrews) {
+        screw(s.centre.x, s.centre.y, s.radius);
+    }
     strokeLine({285, 27}, {285, 61}, 0xA59270, 0.85, 0.84);
-    engraved(variant.title, 305, 31, 24, 2.45, false);
+    drawLegend(titleLegend);
 }
 
 void drawLowCutLegends() {
-    engraved("LOW CUT", 69, 104, 11, 1.3, true);
-    engraved("75 Hz", 69, 216, 12, 0.8, true);
+    for (const Legend& l : lowCutLegends) {
+        drawLegend(l);
+    }
     strokeLine({108, 104}, {108, 239}, 0x302F24, 0.8, 0.65);
 }
 
@@ -117,18 +120,11 @@ void drawWell(double cx) {
 
 void drawKnobPositions() {
     for (std::size_t i = 0; i < knobs.size(); ++i) {
-        const std::uint32_t id = knobs[i];
         const double cx = knobCentre(i).x;
         drawTickRing(cx);
         drawWell(cx);
-        engraved(definitions[id].label, cx, 216, 12, 0.85, true);
-        if (id == parameter::midFrequency) {
-            // The ends and the middle of its 200 Hz … 5 kHz sweep.
-            caption("200", cx - 40, 126, 8, 0xD5BD94, 0, false, true);
-            caption("1k", cx, 104, 8, 0xD5BD94, 0, false, true);
-            caption("5k", cx + 40, 126, 8, 0xD5BD94, 0, false, true);
-        } else if (id == parameter::level) {
-            caption("GAIN REDUCTION", cx, 69, 8, 0xCCB894, 0.7, false, true);
+        for (const Legend& l : knobLegends(i)) {
+            drawLegend(l);
         }
     }
 }
@@ -140,7 +136,7 @@ void drawMeterFace() {
     r.addClip();
     material(meterFace, meterSource, 1.0, CompositingOperation::sourceOver, FinishSource::hardware);
     gfx::restoreGraphicsState();
-    engraved(meterLegend, meterFace.x + 0.5 * meterFace.width, 261, 9, 0.72, true);
+    drawLegend(meterLegend);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // demo: the built-in demo signal through each of the three plug-ins with musical settings, and
-// for each one a picture of its editor showing it and a plot of what the settings do.
+// for each one a picture of its editor showing it and a plot of what the settings do; a page
+// shows them all, with players for the sound.
 
 #include "Arguments.h"
 #include "AudioFile.h"
 #include "Commands.h"
+#include "DemoPage.h"
 #include "DemoSignal.h"
 #include "Failure.h"
 #include "Plot.h"
@@ -51,6 +53,7 @@ void demoCommand(const std::vector<std::string>& words, std::ostream& out, std::
     const std::filesystem::path input = folder / "demo-input.wav";
     writeDemo(input);
     out << "Wrote " << input.string() << " (the dry demo signal).\n";
+    std::vector<DemoTake> page;
     for (const Take& take : takes) {
         RenderRequest request;
         request.plugin = take.plugin;
@@ -72,10 +75,20 @@ void demoCommand(const std::vector<std::string>& words, std::ostream& out, std::
         picture.input = input;
         snapshot(picture, notes);
         out << "Wrote " << picture.output.string() << ", its editor at the end of the demo.\n";
-        const std::filesystem::path chart = folder / (std::string(take.plugin) + "-plot.png");
-        plot(take.plugin, chart, take.settings, notes);
-        out << "Wrote " << chart.string() << ", its response and level curve.\n";
+        PlotRequest chart;
+        chart.plugin = take.plugin;
+        chart.output = folder / (std::string(take.plugin) + "-plot.png");
+        chart.settings = take.settings;
+        plot(chart, notes);
+        out << "Wrote " << chart.output.string()
+            << ", its response, level curve and gain reduction.\n";
+        page.push_back({take.plugin, take.settings, request.output.filename().string(),
+                        picture.output.filename().string(), chart.output.filename().string(),
+                        result.meters});
     }
+    writeDemoPage(folder, input.filename().string(), page);
+    out << "Wrote " << (folder / "index.html").string()
+        << ", a page with all of it: open it in a browser.\n";
 }
 
 } // namespace orvane::host

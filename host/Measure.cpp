@@ -60,11 +60,11 @@ std::vector<CurvePoint> magnitudeResponse(Plugin& plugin, double sampleRate, uns
     return curve;
 }
 
-std::vector<CurvePoint> levelCurve(Plugin& plugin, double sampleRate, unsigned channels) {
+LevelCurve levelCurve(Plugin& plugin, double sampleRate, unsigned channels) {
     const auto frames = std::size_t(sampleRate * 0.6);
     const auto measured = std::size_t(sampleRate * 0.1);
-    std::vector<CurvePoint> curve;
-    for (double level = -48; level <= 6; level += 1.5) {
+    LevelCurve curve;
+    for (double level = lowestInput; level <= highestInput; level += 1.5) {
         const double peak = std::pow(10.0, level / 20);
         std::vector<float> tone(frames);
         for (std::size_t n = 0; n < frames; ++n) {
@@ -75,7 +75,10 @@ std::vector<CurvePoint> levelCurve(Plugin& plugin, double sampleRate, unsigned c
         for (std::size_t n = frames - measured; n < frames; ++n) {
             power += double(out[n]) * out[n];
         }
-        curve.push_back({level, decibels(std::sqrt(2 * power / double(measured)))});
+        curve.output.push_back({level, decibels(std::sqrt(2 * power / double(measured)))});
+        if (const auto meters = plugin.meters()) {
+            curve.reduction.push_back({level, double((*meters)[1])});
+        }
     }
     return curve;
 }

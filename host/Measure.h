@@ -16,9 +16,15 @@ struct CurvePoint {
 // Level barely act. The plug-in must be initialised, mono or stereo; it is reset first.
 std::vector<CurvePoint> magnitudeResponse(Plugin& plugin, double sampleRate, unsigned channels);
 
-// Output level against input level of a 1 kHz sine, both in dBFS of the sine's peak, from −48 to
-// +6 dBFS in 1.5 dB steps: what Drive and Level do to a steady tone. Each level is measured
-// from a reset, after the compressor has settled.
-std::vector<CurvePoint> levelCurve(Plugin& plugin, double sampleRate, unsigned channels);
+// What Drive and Level do to a steady 1 kHz sine, at input levels from −48 to +12 dBFS of its
+// peak in 1.5 dB steps: the output level (dBFS of the peak) and, where the plug-in reports it,
+// the gain reduction (dB, positive). Each level is measured from a reset, once the compressor
+// has settled.
+struct LevelCurve {
+    std::vector<CurvePoint> output;
+    std::vector<CurvePoint> reduction; // empty when the plug-in has no meter to read
+};
+inline constexpr double lowestInput = -48, highestInput = 12;
+LevelCurve levelCurve(Plugin& plugin, double sampleRate, unsigned channels);
 
 } // namespace orvane::host

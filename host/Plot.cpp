@@ -8,30 +8,53 @@
 #include "Text.h"
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Svg.h"
 
 namespace orvane::host {
 
 namespace {
+
 constexpr double measuringRate = 48000;
+
+// The frequencies the plug-in's parameters hold, such as a swept band's.
+std::vector<FrequencyMark> frequencyMarks(const Plugin& unit) {
+    std::vector<FrequencyMark> marks;
+    for (const ParameterDescription& p : unit.parameters()) {
+        AudioUnitParameterValue v = 0;
+        if (p.info.unit == kAudioUnitParameterUnit_Hertz &&
+            AudioUnitGetParameter(unit.unit(), p.id, kAudioUnitScope_Global, 0, &v) == noErr) {
+            marks.push_back({p.name, v});
+        }
+    }
+    return marks;
+}
+
 } // namespace
 
-void plot(const std::string& plugin, const std::filesystem::path& output,
-          const std::vector<std::string>& settings, std::ostream& notes) {
-    Plugin unit(findComponent(plugin));
+void plot(const PlotRequest& request, std::ostream& notes) {
+    if (!(request.scale >= 1 && request.scale <= 4)) {
+        throw Failure("The scale must be 1 to 4.");
+    }
+    Plugin unit(findComponent(request.plugin));
     unit.setFormat(measuringRate, 1);
     unit.setMaximumFrames(512);
-    applySettings(unit, settings, notes);
+    applySettings(unit, request.settings, notes);
     unit.initialize();
-    const auto response = magnitudeResponse(unit, measuringRate, 1);
-    const auto levels = levelCurve(unit, measuringRate, 1);
-    std::string title = unit.name();
-    for (const std::string& s : settings) {
-        title += "   " + s;
+    PlotData data{unit.name(), request.settings, magnitudeResponse(unit, measuringRate, 1),
+                  levelCurve(unit, measuringRate, 1), frequencyMarks(unit)};
+    const auto painter = [&] {
+        drawPlot(data);
+    };
+    bool written = false;
+    if (lower(request.output.extension().string()) == ".svg") {
+        written = gfx::writeSvg(request.output, plotSize, painter);
+    } else {
+        gfx::Bitmap bitmap(plotSize, request.scale);
+        bitmap.draw(painter);
+        written = bitmap.writePng(request.output);
     }
-    gfx::Bitmap bitmap(plotSize, 2);
-    bitmap.draw([&] { drawPlot(title, response, levels); });
-    if (!bitmap.writePng(output)) {
-        throw Failure("Cannot write " + quoted(output) + ".");
+    if (!written) {
+        throw Failure("Cannot write " + quoted(request.output) + ".");
     }
 }
 

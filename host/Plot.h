@@ -7,10 +7,16 @@
 
 namespace orvane::host {
 
-// Measures the plug-in with the settings (NAME=VALUE) and writes its magnitude response and
-// level curve as a PNG at 2x. Failure with one sentence for anything it cannot do; then no file
-// is written.
-void plot(const std::string& plugin, const std::filesystem::path& output,
-          const std::vector<std::string>& settings, std::ostream& notes);
+struct PlotRequest {
+    std::string plugin;
+    std::filesystem::path output;      // .svg for a vector picture, anything else for a PNG
+    std::vector<std::string> settings; // NAME=VALUE
+    double scale = 2;                  // pixels per point of a PNG, 1 to 4
+};
+
+// Measures the plug-in with the settings and writes its magnitude response, level curve and
+// gain reduction as a picture. Failure with one sentence for anything it cannot do; then no
+// file is written.
+void plot(const PlotRequest& request, std::ostream& notes);
 
 } // namespace orvane::host

@@ -135,6 +135,18 @@ void Plugin::initialize() {
     }
 }
 
+std::optional<std::array<float, 2>> Plugin::meters() const {
+    constexpr AudioUnitPropertyID meterProperty = 0x564F7663; // 'VOvc', where a unit offers it
+    std::array<float, 2> m{};
+    UInt32 size = sizeof m;
+    if (AudioUnitGetProperty(instance, meterProperty, kAudioUnitScope_Global, 0, m.data(), &size) !=
+            noErr ||
+        size != sizeof m) {
+        return std::nullopt;
+    }
+    return m;
+}
+
 std::vector<ParameterDescription> Plugin::parameters() const {
     UInt32 size = 0;
     Boolean writable = false;

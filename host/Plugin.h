@@ -2,6 +2,8 @@
 
 #include <AudioToolbox/AudioToolbox.h>
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,8 @@ public:
 
     // The exposed parameters with their descriptions, in the unit's order.
     std::vector<ParameterDescription> parameters() const;
+    // The unit's VU level and gain reduction in dB after its last render, where it offers them.
+    std::optional<std::array<float, 2>> meters() const;
 
     // One render call: `frames` frames of input (one pointer per channel) into output. Returns
     // the unit's status; flags, when given, are passed in and read back.

@@ -122,18 +122,6 @@ double tailSeconds(const Plugin& plugin) {
     return std::min(seconds, 60.0);
 }
 
-std::optional<std::array<float, 2>> meters(const Plugin& plugin) {
-    constexpr AudioUnitPropertyID meterProperty = 0x564F7663; // 'VOvc', where a unit offers it
-    std::array<float, 2> m{};
-    UInt32 size = sizeof m;
-    if (AudioUnitGetProperty(plugin.unit(), meterProperty, kAudioUnitScope_Global, 0, m.data(),
-                             &size) != noErr ||
-        size != sizeof m) {
-        return std::nullopt;
-    }
-    return m;
-}
-
 } // namespace
 
 RenderResult render(const RenderRequest& request, std::ostream& notes) {
@@ -193,7 +181,7 @@ RenderResult render(const RenderRequest& request, std::ostream& notes) {
         progress.advance(position);
     }
     writer.commit();
-    return {total, meters(plugin)};
+    return {total, plugin.meters()};
 }
 
 } // namespace orvane::host

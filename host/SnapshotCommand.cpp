@@ -4,23 +4,9 @@
 #include "Commands.h"
 #include "Failure.h"
 #include "Snapshot.h"
-
-#include <charconv>
+#include "Text.h"
 
 namespace orvane::host {
-
-namespace {
-
-double scaleOf(const std::string& text) {
-    double scale = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        throw Failure("The scale must be a number, not '" + text + "'.");
-    }
-    return scale;
-}
-
-} // namespace
 
 void snapshotCommand(const std::vector<std::string>& words, std::ostream& out,
                      std::ostream& notes) {

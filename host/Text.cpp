@@ -1,7 +1,10 @@
 #include "Text.h"
 
+#include "Failure.h"
+
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <vector>
 
 namespace orvane::host {
@@ -35,6 +38,15 @@ std::string utf8(CFStringRef s) {
         return {};
     }
     return buffer.data();
+}
+
+double scaleOf(const std::string& text) {
+    double scale = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        throw Failure("The scale must be a number, not '" + text + "'.");
+    }
+    return scale;
 }
 
 } // namespace orvane::host

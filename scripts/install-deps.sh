@@ -8,7 +8,7 @@ set -euo pipefail
 # demi weight. The editor window: GTK 3; its end-to-end test runs it on a virtual X display,
 # moves the mouse and dumps the screen. The LV2 plug-ins: the LV2 headers; their tests load them
 # with lilv and run Debian's lv2info, lv2ls and lv2apply. Their editor: Xlib; its tests open it
-# in jalv on a dummy JACK server.
+# in jalv on a dummy JACK server. The demo's page: its test opens it in a headless chromium.
 packages=(
     g++
     cmake
@@ -37,6 +37,7 @@ packages=(
     libx11-dev
     jalv
     jackd2
+    chromium
 )
 if [ "${1:-}" = "--peers" ]; then
     packages+=(lsp-plugins-lv2 calf-plugins x42-plugins)

@@ -14,11 +14,12 @@ struct Substitute {
     FontWeight weight;
 };
 
-// The platform fonts the product names, and the Debian faces that stand in for them: a bold
-// book serif narrow enough for the maker's name to clear its nameplate's screws (the Baskerville
-// revivals run under them), and a geometric sans in its demi weight.
+// The platform fonts the product names, and the Debian faces that stand in for them: a book
+// serif heavy enough for the maker's name yet narrow enough for it to clear its nameplate's
+// screws (the Baskerville revivals and Libertine's bold run under them; its semibold does not),
+// and a geometric sans in its demi weight.
 constexpr std::array<Substitute, 2> substitutes{{
-    {"Baskerville-Bold", "Linux Libertine O", FontWeight::bold},
+    {"Baskerville-Bold", "Linux Libertine O", FontWeight::semibold},
     {"AvenirNext-DemiBold", "URW Gothic", FontWeight::semibold},
 }};
 

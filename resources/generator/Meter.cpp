@@ -24,6 +24,11 @@ constexpr gfx::Point pivot{1434.5, 592};
 constexpr gfx::Rect pivotCover{1393, 559, 83, 44};
 constexpr unsigned ink = 0x16130F;
 constexpr unsigned red = 0xB3261C;
+// The scale line runs this far inside the needle's stop points, toward the pivot, and the marks
+// stand up from it through those points, so the needle's tip crosses a mark as on a meter face
+// rather than stopping short at the line.
+constexpr double scaleInset = 14;
+constexpr double markBeyond = 4; // how far a mark reaches past its stop point
 
 gfx::Point point(std::size_t i) {
     return {meterScale[i].x, meterScale[i].y};
@@ -39,13 +44,22 @@ gfx::Point along(gfx::Point p, gfx::Point direction, double distance) {
     return {p.x + direction.x * distance, p.y + direction.y * distance};
 }
 
-// A smooth curve through the marks from first to last (Catmull-Rom as cubic segments).
-gfx::Path scaleCurve(std::size_t first, std::size_t last) {
+// Mark i's stop point moved `distance` outward along its ray (inward when negative).
+gfx::Point outward(std::size_t i, double distance) {
+    return along(point(i), ray(point(i)), distance);
+}
+
+// A smooth curve from mark first to mark last, `distance` outward of their stop points
+// (Catmull-Rom as cubic segments).
+gfx::Path scaleCurve(std::size_t first, std::size_t last, double distance) {
+    const auto at = [distance](std::size_t i) {
+        return outward(i, distance);
+    };
     gfx::Path path;
-    path.moveTo(point(first));
+    path.moveTo(at(first));
     for (std::size_t i = first; i < last; ++i) {
-        const gfx::Point p0 = point(i == 0 ? 0 : i - 1), p1 = point(i), p2 = point(i + 1);
-        const gfx::Point p3 = point(std::min(i + 2, meterScale.size() - 1));
+        const gfx::Point p0 = at(i == 0 ? 0 : i - 1), p1 = at(i), p2 = at(i + 1);
+        const gfx::Point p3 = at(std::min(i + 2, meterScale.size() - 1));
         path.curveTo(p2, {p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6},
                      {p2.x - (p3.x - p1.x) / 6, p2.y - (p3.y - p1.y) / 6});
     }
@@ -92,37 +106,36 @@ void drawPaper() {
 }
 
 void drawScale() {
-    gfx::Path black = scaleCurve(0, 7);
+    gfx::Path black = scaleCurve(0, 7, -scaleInset);
     black.setLineWidth(3);
     black.setLineCapStyle(gfx::LineCap::round);
     rgb(ink).setStroke();
     black.stroke();
     // The red zone: the scale above 0 with a broad band outside it.
-    gfx::Path hot = scaleCurve(7, meterScale.size() - 1);
+    gfx::Path hot = scaleCurve(7, meterScale.size() - 1, -scaleInset);
     hot.setLineWidth(3);
     hot.setLineCapStyle(gfx::LineCap::round);
     rgb(red).setStroke();
     hot.stroke();
     for (std::size_t i = 7; i + 1 < meterScale.size(); ++i) {
         gfx::Path band;
-        band.moveTo(along(point(i), ray(point(i)), 0));
-        band.lineTo(along(point(i), ray(point(i)), 12));
-        band.lineTo(along(point(i + 1), ray(point(i + 1)), 12));
-        band.lineTo(along(point(i + 1), ray(point(i + 1)), 0));
+        band.moveTo(outward(i, -scaleInset));
+        band.lineTo(outward(i, -scaleInset + 9));
+        band.lineTo(outward(i + 1, -scaleInset + 9));
+        band.lineTo(outward(i + 1, -scaleInset));
         band.close();
         rgb(red).setFill();
         band.fill();
     }
     const char* numerals[] = {"", "20", "10", "7", "5", "3", "1", "0", "1", "2", "3"};
     for (std::size_t i = 0; i < meterScale.size(); ++i) {
-        const gfx::Point p = point(i);
-        const gfx::Point u = ray(p);
+        // The end stop's mark is the short, thin one that closes the scale.
         const bool major = i != 0;
-        line(along(p, u, -3), along(p, u, major ? 17 : 10), major ? 3.2 : 2.4,
+        line(outward(i, -scaleInset - 3), outward(i, major ? markBeyond : 1), major ? 3.2 : 2.4,
              rgb(i >= 7 ? red : ink));
-        centredText(numerals[i], along(p, u, 34), 25, i >= 7 ? red : ink);
+        centredText(numerals[i], outward(i, markBeyond + 20), 25, i >= 7 ? red : ink);
     }
-    centredText("\u2212", along(point(0), ray(point(0)), 30), 34, ink);
+    centredText("\u2212", outward(0, 18), 34, ink);
     centredText("+", {1642, 520}, 32, red);
     centredText("VU", {pivot.x, 505}, 62, ink);
 }

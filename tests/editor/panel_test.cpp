@@ -1,5 +1,7 @@
 #include "PanelPicture.h"
 
+#include "editor/Legends.h"
+
 #include <gtest/gtest.h>
 
 namespace orvane::editor {
@@ -75,15 +77,16 @@ TEST_F(Panel, CaptionsBelongToTheirKnobs) {
 TEST_F(Panel, MeterFaceAndLegend) {
     // 32 UTF-16 code units, with the typographic dot and minus rather than ASCII stand-ins.
     std::size_t units = 0;
-    for (const char c : meterLegend) {
+    const std::string_view legend = meterLegend.text;
+    for (const char c : legend) {
         units += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }
     EXPECT_EQ(units, 32u);
-    EXPECT_NE(meterLegend.find("   \xC2\xB7   "), std::string_view::npos);
-    EXPECT_NE(meterLegend.find("= \xE2\x88\x92"
-                               "18 dBFS"),
+    EXPECT_NE(legend.find("   \xC2\xB7   "), std::string_view::npos);
+    EXPECT_NE(legend.find("= \xE2\x88\x92"
+                          "18 dBFS"),
               std::string_view::npos);
-    EXPECT_EQ(meterLegend.find_first_of("-."), std::string_view::npos);
+    EXPECT_EQ(legend.find_first_of("-."), std::string_view::npos);
 
     EXPECT_GT(luma(picture->at(937, 150)), 0.6);
     // The legend's ink is centred under the meter.
@@ -98,6 +101,38 @@ TEST_F(Panel, MeterFaceAndLegend) {
     }
     EXPECT_GT(right - left, 120);
     EXPECT_NEAR((left + right + 0.5) / 2, 937, 2);
+}
+
+// Each legend drawn alone at 4x: no pixel of its ink may fall under a screw head or the shadow
+// disc the head casts, so a wider face cannot run the maker's name under the plate's screws.
+TEST(Legends, InkStaysClearOfEveryScrew) {
+    constexpr double scale = 4;
+    std::vector<Screw> screws(cornerScrews.begin(), cornerScrews.end());
+    screws.insert(screws.end(), plateScrews.begin(), plateScrews.end());
+    for (const Legend& legend : staticLegends()) {
+        gfx::Bitmap ink(panelSize, scale);
+        ink.draw([&] { drawLegend(legend); });
+        for (const Screw& s : screws) {
+            // The head, and its drop disc: 1.1 wider and 1.5 lower (see `screw`).
+            const std::array<std::pair<gfx::Point, double>, 2> discs{
+                {{s.centre, s.radius}, {{s.centre.x, s.centre.y + 1.5}, s.radius + 1.1}}};
+            double clearance = 1e9;
+            for (const auto& [c, r] : discs) {
+                for (int py = int((c.y - r) * scale); py <= int((c.y + r) * scale) + 1; ++py) {
+                    for (int px = int((c.x - r) * scale); px <= int((c.x + r) * scale) + 1; ++px) {
+                        if (ink.pixel(px, py).alpha < 26) {
+                            continue;
+                        }
+                        const double d =
+                            std::hypot((px + 0.5) / scale - c.x, (py + 0.5) / scale - c.y);
+                        clearance = std::min(clearance, d - r);
+                    }
+                }
+            }
+            EXPECT_GT(clearance, 0) << "\"" << legend.text << "\" runs under the screw at "
+                                    << s.centre.x << ", " << s.centre.y;
+        }
+    }
 }
 
 } // namespace

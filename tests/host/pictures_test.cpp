@@ -2,6 +2,7 @@
 #include "Cli.h"
 #include "editor/Meter.h"
 #include "host/AudioFile.h"
+#include "host/PlotPicture.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
 
@@ -93,19 +94,105 @@ TEST(Snapshot, RefusesBadRequestsAndWritesNothing) {
     }
 }
 
-TEST(Plot, WritesTheResponseAndLevelCurve) {
+// A picture read back into a bitmap at one pixel per point of the plot.
+std::unique_ptr<gfx::Bitmap> readPlot(const std::filesystem::path& file) {
+    const auto image = gfx::Image::fromPng(file);
+    if (!image) {
+        return nullptr;
+    }
+    auto bitmap = std::make_unique<gfx::Bitmap>(host::plotSize, 1);
+    bitmap->draw([&] { image->draw({0, 0, host::plotSize.width, host::plotSize.height}); });
+    return bitmap;
+}
+
+bool near(const gfx::Bitmap::Rgba& p, unsigned colour) {
+    return std::abs(p.red - int(colour >> 16)) < 40 &&
+           std::abs(p.green - int((colour >> 8) & 0xFF)) < 40 &&
+           std::abs(p.blue - int(colour & 0xFF)) < 40;
+}
+
+// Whether a trace of the colour crosses the last few points of the chart, at its right edge.
+bool reachesRightEdge(const gfx::Bitmap& b, gfx::Rect chart, unsigned colour) {
+    for (double x = chart.maxX() - 3; x < chart.maxX(); ++x) {
+        for (double y = chart.y; y <= chart.maxY(); ++y) {
+            if (near(b.pixel(int(x), int(y)), colour)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST(Plot, WritesPngAtTheScaleOrSvg) {
     TempFolder folder;
-    const auto result =
-        orvane({"plot", "OrvaneTwo", (folder / "plot.png").string(), "--set", "Bass=12"});
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    const auto image = gfx::Image::fromPng(folder / "plot.png");
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->size().width, 2200);
-    EXPECT_EQ(image->size().height, 880);
-    const auto refused =
-        orvane({"plot", "OrvaneTwo", (folder / "bad.png").string(), "--set", "Tone=3"});
-    EXPECT_NE(refused.exitCode, 0);
-    EXPECT_EQ(folder.entries(), 1u);
+    struct Case {
+        const char* file;
+        std::vector<std::string> more;
+        double width; // of a PNG, or 0 for SVG
+    };
+    const Case cases[] = {
+        {"plot.png", {}, 2 * host::plotSize.width},
+        {"plot1.png", {"--scale", "1"}, host::plotSize.width},
+        {"plot.svg", {"--scale", "3"}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words{"plot", "OrvaneTwo", (folder / c.file).string(), "--set",
+                                       "Bass=12"};
+        words.insert(words.end(), c.more.begin(), c.more.end());
+        const auto result = orvane(words);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        if (c.width > 0) {
+            const auto image = gfx::Image::fromPng(folder / c.file);
+            ASSERT_NE(image, nullptr) << c.file;
+            EXPECT_EQ(image->size().width, c.width);
+            EXPECT_EQ(image->size().height, c.width / host::plotSize.width * host::plotSize.height);
+        } else {
+            const std::string svg = slurp(folder / c.file);
+            EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << c.file;
+            EXPECT_NE(svg.find("width=\"1280pt\" height=\"470pt\""), std::string::npos)
+                << svg.substr(0, 400);
+            EXPECT_NE(svg.find("<path"), std::string::npos);
+        }
+    }
+    for (const auto& bad : {std::vector<std::string>{"--set", "Tone=3"}, {"--scale", "9"}}) {
+        std::vector<std::string> words{"plot", "OrvaneTwo", (folder / "bad.png").string()};
+        words.insert(words.end(), bad.begin(), bad.end());
+        EXPECT_NE(orvane(words).exitCode, 0) << bad[0];
+    }
+    EXPECT_EQ(folder.entries(), 3u);
+}
+
+TEST(Plot, TextFitsAndTheCurvesSpanTheirAxes) {
+    const std::vector<std::string> demo{"Drive=40",     "Bass=2",     "Mid Frequency=2400",
+                                        "Mid Gain=2.5", "Treble=1.5", "Level=100",
+                                        "Output=3",     "Low Cut=1"};
+    std::vector<std::string> crowded = demo;
+    for (int i = 0; i < 4; ++i) {
+        crowded.insert(crowded.end(), demo.begin(), demo.end());
+    }
+    for (const auto& settings : {demo, crowded}) {
+        SCOPED_TRACE(std::to_string(settings.size()) + " settings");
+        TempFolder folder;
+        std::vector<std::string> words{"plot", "OrvaneThree", (folder / "plot.png").string()};
+        for (const std::string& s : settings) {
+            words.insert(words.end(), {"--set", s});
+        }
+        const auto result = orvane(words);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const auto plot = readPlot(folder / "plot.png");
+        ASSERT_NE(plot, nullptr);
+        // Nothing but the dark body in the right-hand margin: no text runs off the picture.
+        for (int x = int(host::plotSize.width) - 24; x < int(host::plotSize.width); ++x) {
+            for (int y = 10; y < int(host::plotSize.height) - 10; ++y) {
+                ASSERT_LT(luma(*plot, {double(x), double(y)}, 1), 0.3) << x << ", " << y;
+            }
+        }
+        // The response, the level curve and the reduction each run to the right end of their
+        // axis.
+        EXPECT_TRUE(reachesRightEdge(*plot, host::responseFrame, 0xFFB53F));
+        EXPECT_TRUE(reachesRightEdge(*plot, host::levelFrame, 0xFFB53F));
+        EXPECT_TRUE(reachesRightEdge(*plot, host::reductionFrame, 0xE85A3C));
+    }
 }
 
 } // namespace

@@ -49,11 +49,17 @@ TEST_F(Finish, MeterScaleIsPrintedOnTheNeedlePoints) {
         } else {
             EXPECT_GT(mark.red, 2 * mark.green) << m.dB << " dB";
         }
-        // Plain paper a little further in toward the pivot.
+        // The mark runs on in toward the pivot, so the needle's last stretch crosses it, and
+        // ends a little beyond the point, before its numeral.
         const double length = std::hypot(m.x - pivot.x, m.y - pivot.y);
-        const double inX = m.x - (m.x - pivot.x) / length * 12;
-        const double inY = m.y - (m.y - pivot.y) / length * 12;
-        EXPECT_GT(luma(at(*hardware, inX, inY)), 0.6) << m.dB << " dB";
+        const auto along = [&](double d) {
+            return at(*hardware, m.x + (m.x - pivot.x) / length * d,
+                      m.y + (m.y - pivot.y) / length * d);
+        };
+        for (const double in : {-4.0, -8.0, -12.0}) {
+            EXPECT_LT(luma(along(in)), 0.45) << m.dB << " dB, " << in;
+        }
+        EXPECT_GT(luma(along(10)), 0.6) << m.dB << " dB";
     }
 }
 

@@ -1,14 +1,11 @@
 #include "Transcendental.h"
 
 #include <array>
+#include <cmath>
 
 namespace orvane::transcendental {
 
-// One file per instruction set, each built for it (TranscendentalAvx2.cpp...).
-void sse2_log10(double*, unsigned long);
-void sse2_exp10(double*, unsigned long);
-void avx_log10(double*, unsigned long);
-void avx_exp10(double*, unsigned long);
+// One file per vector unit, each built for it (TranscendentalAvx2.cpp...).
 void avx2_log10(double*, unsigned long);
 void avx2_exp10(double*, unsigned long);
 void avx512_log10(double*, unsigned long);
@@ -16,13 +13,25 @@ void avx512_exp10(double*, unsigned long);
 
 namespace {
 
+void libraryLog10(double* values, unsigned long count) {
+    for (unsigned long i = 0; i < count; ++i) {
+        values[i] = std::log10(values[i]);
+    }
+}
+
+void libraryExp10(double* values, unsigned long count) {
+    for (unsigned long i = 0; i < count; ++i) {
+        values[i] = std::pow(10.0, values[i]);
+    }
+}
+
 struct Candidate {
     Kernels kernels;
     bool (*supported)();
 };
 
 // Widest first. The processor checks include the operating system's support for the wide
-// registers.
+// registers. SLEEF's AVX and SSE2 forms would take longer than the C library.
 const Candidate candidates[] = {
     {{"AVX-512F", true, avx512_log10, avx512_exp10},
      [] {
@@ -32,11 +41,7 @@ const Candidate candidates[] = {
      [] {
          return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
      }},
-    {{"AVX", false, avx_log10, avx_exp10},
-     [] {
-         return __builtin_cpu_supports("avx") != 0;
-     }},
-    {{"SSE2", false, sse2_log10, sse2_exp10},
+    {{"C library", false, libraryLog10, libraryExp10},
      [] {
          return true;
      }},

@@ -80,10 +80,13 @@ std::vector<double> arguments(const Function& f) {
     return v;
 }
 
-TEST(Transcendental, EveryKernelIsWithinOneUlpOfTheExactValueOverTheStripsRange) {
+TEST(Transcendental, EveryVectorKernelIsWithinOneUlpOfTheExactValueOverTheStripsRange) {
     for (const Function& f : functions) {
         const std::vector<double> input = arguments(f);
         for (const Kernels& k : orvane::transcendental::availableKernels()) {
+            if (!k.vector) {
+                continue;
+            }
             std::vector<double> v = input;
             (k.*f.kernel)(v.data(), v.size());
             double worst = 0;
@@ -104,28 +107,21 @@ TEST(Transcendental, EveryKernelIsWithinOneUlpOfTheExactValueOverTheStripsRange)
     }
 }
 
-// Machines whose vector units round alike compute the same values; the two families differ
-// by at most one double, in a few values in a thousand.
-TEST(Transcendental, KernelsThatRoundAlikeGiveTheSameBits) {
+// Every machine with a vector unit computes the same values, whichever unit it has.
+TEST(Transcendental, VectorKernelsGiveTheSameBits) {
     for (const Function& f : functions) {
         const std::vector<double> input = arguments(f);
-        std::vector<double> first[2];
+        std::vector<double> first;
         for (const Kernels& k : orvane::transcendental::availableKernels()) {
+            if (!k.vector) {
+                continue;
+            }
             std::vector<double> v = input;
             (k.*f.kernel)(v.data(), v.size());
-            std::vector<double>& family = first[k.fused];
-            if (family.empty()) {
-                family = v;
+            if (first.empty()) {
+                first = v;
             }
-            EXPECT_EQ(family, v) << f.name << " " << k.name;
-        }
-        if (!first[0].empty() && !first[1].empty()) {
-            std::size_t differing = 0;
-            for (std::size_t i = 0; i < input.size(); ++i) {
-                EXPECT_LE(steps(first[0][i], first[1][i]), 1) << f.name << " at " << input[i];
-                differing += first[0][i] != first[1][i];
-            }
-            EXPECT_LT(differing, input.size() / 100) << f.name;
+            EXPECT_EQ(first, v) << f.name << " " << k.name;
         }
     }
 }

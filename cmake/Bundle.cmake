@@ -9,17 +9,17 @@
 # Everything is compiled with hidden visibility; a generated declaration of the factory, included
 # ahead of every source, gives that one symbol default visibility, and a version script keeps
 # anything else from being exported. The bundle links the kit statically and the platform's
-# shared libraries with an RPATH that finds them in the build tree and where they are installed. The Info.plist template is filled by
+# shared libraries with an RPATH that finds them in the build tree and, installed, $ORIGIN-relative
+# in <prefix>/lib (bundles in <prefix>/lib/audio-components) or ~/.local/lib (bundles in
+# ~/.audio-components). The Info.plist template is filled by
 # configure_file(@ONLY) with BUNDLE_NAME, BUNDLE_EXECUTABLE, FACTORY_FUNCTION and
 # PROJECT_VERSION, plus any variable the caller has set. A generator program is run by the build
 # with the Info.plist's path as its argument instead. INSTALL puts the bundle in
-# ORVANE_COMPONENT_INSTALL_DIR.
+# ORVANE_COMPONENT_INSTALL_DIR (cmake/Install.cmake).
 
 include(${CMAKE_CURRENT_LIST_DIR}/Module.cmake)
 
 set(ORVANE_MACHINE ${CMAKE_SYSTEM_PROCESSOR})
-set(ORVANE_COMPONENT_INSTALL_DIR "$ENV{HOME}/.audio-components"
-    CACHE PATH "Where cmake --install puts the component bundles")
 
 function(orvane_add_bundle target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "INSTALL" "NAME;FACTORY;INFO_PLIST;INFO_PLIST_GENERATOR"
@@ -60,6 +60,8 @@ function(orvane_add_bundle target)
 
   orvane_export_only(${target} SYMBOL ${arg_FACTORY} NAME ${arg_NAME} FOLDER ${contents}/${machine})
   target_link_libraries(${target} PRIVATE orvane_kit)
+  set_target_properties(${target} PROPERTIES
+    INSTALL_RPATH "$ORIGIN/../../../..;$ORIGIN/../../../../.local/${CMAKE_INSTALL_LIBDIR}")
 
   if(arg_RESOURCES)
     add_custom_command(TARGET ${target} POST_BUILD

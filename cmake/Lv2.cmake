@@ -6,10 +6,9 @@
 #   orvane_lv2_name(<out-var> <digit>)        sets <out-var> to orvane-NAME (NAME one, two, three)
 #
 # ORVANE_LV2_DIR is the folder that holds all of them (what LV2_PATH names for the tests);
-# `cmake --install` puts each bundle into ORVANE_LV2_INSTALL_DIR.
+# `cmake --install` puts each bundle into ORVANE_LV2_INSTALL_DIR (cmake/Install.cmake).
 
 set(ORVANE_LV2_DIR ${PROJECT_BINARY_DIR}/lv2)
-set(ORVANE_LV2_INSTALL_DIR "$ENV{HOME}/.lv2" CACHE PATH "Where cmake --install puts the LV2 bundles")
 
 function(orvane_lv2_name out digit)
   set(names one two three)

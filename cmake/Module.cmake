@@ -5,7 +5,6 @@
 # Makes the MODULE library <target> into <folder>/<file name>.so exporting <symbol> alone: hidden
 # visibility, a version script, the static libraries' symbols kept local (two plug-ins in one
 # process must not bind to each other's copies), and no undefined symbol left at link time.
-# Installed, it finds the platform's shared libraries in the prefix's library folder.
 function(orvane_export_only target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "SYMBOL;NAME;FOLDER" "")
   set(exports ${CMAKE_CURRENT_BINARY_DIR}/${arg_NAME}.exports)
@@ -17,8 +16,7 @@ function(orvane_export_only target)
     LIBRARY_OUTPUT_DIRECTORY ${arg_FOLDER}
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
-    LINK_DEPENDS ${exports}
-    INSTALL_RPATH "${CMAKE_INSTALL_FULL_LIBDIR}")
+    LINK_DEPENDS ${exports})
   target_link_options(${target} PRIVATE -Wl,--version-script=${exports} -Wl,--exclude-libs,ALL)
   # clang leaves the sanitizer runtime out of shared objects: the executable that loads the
   # module provides it.

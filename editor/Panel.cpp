@@ -60,6 +60,10 @@ void ORVANE_PANEL::refresh() {
     if (!connection->bypassed()) {
         connection->readMeters(meters);
     }
+    // A reading that is not a number counts as a failed read: one would stay in the smoothing.
+    if (!std::isfinite(meters[0]) || !std::isfinite(meters[1])) {
+        meters = meterFallback;
+    }
     const float vu = meters[0];
     float target = vu;
     if (vu > vuCeiling) {

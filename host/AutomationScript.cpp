@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 namespace orvane::host {
@@ -34,6 +35,29 @@ std::optional<ScriptTime> time(std::string_view text) {
     return t;
 }
 
+// Reads one line into `text`; false at the end. A line longer than any change needs is refused
+// before it is held whole: a file that never ends (a device) must not fill the memory.
+bool readLine(std::istream& in, std::string& text, int line, const std::string& source) {
+    constexpr std::size_t longest = 1000;
+    text.clear();
+    bool any = false;
+    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+        any = true;
+        if (c == '\n') {
+            return true;
+        }
+        if (text.size() == longest) {
+            throw Failure(source + ":" + std::to_string(line) + ": the line is longer than " +
+                          std::to_string(longest) + " characters.");
+        }
+        text += char(c);
+    }
+    if (in.bad()) {
+        throw Failure(source + " cannot be read.");
+    }
+    return any;
+}
+
 } // namespace
 
 std::uint64_t ScriptTime::frames(double sampleRate) const {
@@ -43,7 +67,7 @@ std::uint64_t ScriptTime::frames(double sampleRate) const {
 std::vector<AutomationPoint> parseAutomation(std::istream& in, const std::string& source) {
     std::vector<AutomationPoint> points;
     std::string text;
-    for (int line = 1; std::getline(in, text); ++line) {
+    for (int line = 1; readLine(in, text, line, source); ++line) {
         const std::string_view content = trim(text);
         if (content.empty() || content.front() == '#') {
             continue;

@@ -80,36 +80,106 @@ std::vector<Change> resolve(const std::filesystem::path& path, Plugin& plugin, d
         c.from = held[c.id];
         held[c.id] = c.to;
     }
-    return changes;
+    // Of the changes to one parameter at one frame the plug-in keeps the last, so only that one
+    // is sent: a frame then never holds more changes than there are parameters.
+    std::vector<Change> kept;
+    for (std::size_t k = 0; k < changes.size(); ++k) {
+        const auto later = std::find_if(
+            changes.begin() + std::ptrdiff_t(k) + 1, changes.end(),
+            [&](const Change& c) { return c.frame != changes[k].frame || c.id == changes[k].id; });
+        if (later == changes.end() || later->frame != changes[k].frame) {
+            kept.push_back(changes[k]);
+        }
+    }
+    return kept;
 }
 
-void schedule(Plugin& plugin, const std::vector<Change>& changes, std::size_t& next,
-              std::uint64_t position, std::uint32_t frames) {
-    std::vector<AudioUnitParameterEvent> events;
-    for (; next < changes.size() && changes[next].frame < position + frames; ++next) {
-        const Change& c = changes[next];
-        AudioUnitParameterEvent e{};
-        e.parameter = c.id;
-        const auto offset = std::uint32_t(c.frame - position);
-        if (c.rampFrames == 0) {
-            e.eventType = kParameterEvent_Immediate;
-            e.eventValues.immediate = {offset, c.to};
-        } else {
-            e.eventType = kParameterEvent_Ramped;
-            e.eventValues.ramp = {SInt32(offset), c.rampFrames, c.from, c.to};
+// Sends the changes that fall in [position, position + frames) and renders those frames, in
+// as many pieces as the plug-in's event queue needs: when it will not take a piece's changes at
+// once, the piece is cut before the change where half of them would have been sent, and the cut
+// is remembered for the rest of the render.
+class Scheduler {
+public:
+    Scheduler(Plugin& plugin, const std::vector<Change>& changes)
+        : plugin(plugin), changes(changes) {}
+
+    void render(const std::vector<std::vector<float>>& in, std::vector<std::vector<float>>& out,
+                std::uint64_t position, std::uint32_t frames) {
+        const std::uint64_t end = position + frames;
+        for (std::uint64_t first = position; first < end;) {
+            std::size_t last = next;
+            while (last < changes.size() && changes[last].frame < end && last - next < most) {
+                ++last;
+            }
+            std::uint64_t pieceEnd = end;
+            if (last < changes.size() && changes[last].frame < end) {
+                // Cut before the first change left out, keeping each frame's changes together.
+                pieceEnd = changes[last].frame;
+                while (last > next && changes[last - 1].frame == pieceEnd) {
+                    --last;
+                }
+                if (pieceEnd == first) {
+                    throw Failure(plugin.name() + " takes fewer changes at once than the " +
+                                  std::to_string(countAt(first)) +
+                                  " the automation makes at frame " + std::to_string(first) + ".");
+                }
+            }
+            const OSStatus s = send(first, last);
+            if (s == kAudioUnitErr_CannotDoInCurrentContext && last - next > 1) {
+                most = (last - next) / 2;
+                continue;
+            }
+            if (s != noErr) {
+                throw Failure(plugin.name() + " refused the automation at frame " +
+                              std::to_string(first) + ": " + statusText(s) + ".");
+            }
+            next = last;
+            const auto at = std::size_t(first - position);
+            const auto length = std::uint32_t(pieceEnd - first);
+            const std::array<const float*, 2> from{in[0].data() + at, in.back().data() + at};
+            const std::array<float*, 2> to{out[0].data() + at, out.back().data() + at};
+            if (const OSStatus r = plugin.render(from.data(), to.data(), length); r != noErr) {
+                throw Failure(plugin.name() + " failed to render at frame " +
+                              std::to_string(first) + ": " + statusText(r) + ".");
+            }
+            first = pieceEnd;
         }
-        events.push_back(e);
     }
-    if (events.empty()) {
-        return;
+
+private:
+    // Schedules changes [next, last), timed from `first`.
+    OSStatus send(std::uint64_t first, std::size_t last) {
+        events.clear();
+        for (std::size_t k = next; k < last; ++k) {
+            const Change& c = changes[k];
+            AudioUnitParameterEvent e{};
+            e.parameter = c.id;
+            const auto offset = std::uint32_t(c.frame - first);
+            if (c.rampFrames == 0) {
+                e.eventType = kParameterEvent_Immediate;
+                e.eventValues.immediate = {offset, c.to};
+            } else {
+                e.eventType = kParameterEvent_Ramped;
+                e.eventValues.ramp = {SInt32(offset), c.rampFrames, c.from, c.to};
+            }
+            events.push_back(e);
+        }
+        return events.empty() ? OSStatus(noErr)
+                              : AudioUnitScheduleParameters(plugin.unit(), events.data(),
+                                                            UInt32(events.size()));
     }
-    const OSStatus s =
-        AudioUnitScheduleParameters(plugin.unit(), events.data(), UInt32(events.size()));
-    if (s != noErr) {
-        throw Failure(plugin.name() + " refused the automation at frame " +
-                      std::to_string(position) + ": " + statusText(s) + ".");
+
+    std::size_t countAt(std::uint64_t frame) const {
+        return std::size_t(std::count_if(changes.begin(), changes.end(),
+                                         [&](const Change& c) { return c.frame == frame; }));
     }
-}
+
+    Plugin& plugin;
+    const std::vector<Change>& changes;
+    std::size_t next = 0;
+    std::size_t most = std::numeric_limits<std::size_t>::max(); // changes sent at once
+    std::vector<AudioUnitParameterEvent> events;
+};
 
 double tailSeconds(const Plugin& plugin) {
     Float64 seconds = 0;
@@ -140,8 +210,11 @@ RenderResult render(const RenderRequest& request, std::ostream& notes) {
     applySettings(plugin, request.settings, notes);
     if (request.bypass) {
         const UInt32 on = 1;
-        AudioUnitSetProperty(plugin.unit(), kAudioUnitProperty_BypassEffect, kAudioUnitScope_Global,
-                             0, &on, sizeof on);
+        if (const OSStatus s = AudioUnitSetProperty(plugin.unit(), kAudioUnitProperty_BypassEffect,
+                                                    kAudioUnitScope_Global, 0, &on, sizeof on);
+            s != noErr) {
+            throw Failure(plugin.name() + " cannot be bypassed: " + statusText(s) + ".");
+        }
     }
     const std::vector<Change> changes =
         request.automation ? resolve(*request.automation, plugin, reader.sampleRate())
@@ -155,7 +228,7 @@ RenderResult render(const RenderRequest& request, std::ostream& notes) {
     Progress progress(stderr, total, double(total) > 5 * reader.sampleRate());
     std::vector<std::vector<float>> in(channels, std::vector<float>(request.block));
     std::vector<std::vector<float>> out(channels, std::vector<float>(request.block));
-    std::size_t nextChange = 0;
+    Scheduler scheduler(plugin, changes);
     FlushDenormals flush;
     for (std::uint64_t position = 0; position < total;) {
         const auto frames = std::uint32_t(std::min<std::uint64_t>(request.block, total - position));
@@ -165,13 +238,7 @@ RenderResult render(const RenderRequest& request, std::ostream& notes) {
             into.emplace_back(channel.data(), frames);
         }
         reader.read(into); // past the end, the zeros stay: the tail renders from silence
-        schedule(plugin, changes, nextChange, position, frames);
-        std::array<const float*, 2> from{in[0].data(), in[channels - 1].data()};
-        std::array<float*, 2> to{out[0].data(), out[channels - 1].data()};
-        if (const OSStatus s = plugin.render(from.data(), to.data(), frames); s != noErr) {
-            throw Failure(plugin.name() + " failed to render at frame " + std::to_string(position) +
-                          ": " + statusText(s) + ".");
-        }
+        scheduler.render(in, out, position, frames);
         std::vector<std::span<const float>> written;
         for (auto& channel : out) {
             written.emplace_back(channel.data(), frames);

@@ -10,7 +10,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 namespace orvane::host {
@@ -73,19 +72,42 @@ CFPropertyListRef copyState(Plugin& plugin) {
 }
 
 CFPropertyListRef readPropertyList(const std::filesystem::path& path) {
+    // A preset of these plug-ins is a few kilobytes; the cap keeps a wrong file (or a device
+    // that never ends) from being read into memory whole.
+    constexpr std::size_t largest = 16 << 20;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::error_code error;
         throw Failure(quoted(path) + (std::filesystem::exists(path, error) ? " cannot be read."
                                                                            : " does not exist."));
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::string bytes;
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        bytes.append(chunk, std::size_t(in.gcount()));
+        if (bytes.size() > largest) {
+            throw Failure(quoted(path) + " is larger than 16 MB, too large to be a preset.");
+        }
+    }
+    if (in.bad()) {
+        throw Failure(quoted(path) + " cannot be read.");
+    }
     CFDataRef data =
         CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), CFIndex(bytes.size()));
-    CFPropertyListRef list = CFPropertyListCreateWithData(nullptr, data, 0, nullptr, nullptr);
+    CFErrorRef error = nullptr;
+    CFPropertyListRef list = CFPropertyListCreateWithData(nullptr, data, 0, nullptr, &error);
     CFRelease(data);
     if (list == nullptr) {
-        throw Failure(quoted(path) + " is not a property list.");
+        CFStringRef why = error ? CFErrorCopyDescription(error) : nullptr;
+        const std::string reason = utf8(why);
+        if (why != nullptr) {
+            CFRelease(why);
+        }
+        if (error != nullptr) {
+            CFRelease(error);
+        }
+        throw Failure(quoted(path) + " cannot be read" + (reason.empty() ? "" : ": " + reason) +
+                      ".");
     }
     return list;
 }

@@ -9,31 +9,32 @@ namespace orvane::host {
 
 namespace {
 
+// Each status as a clause about the plug-in, to follow a colon in a sentence.
 constexpr std::array<std::pair<OSStatus, const char*>, 24> meanings{{
     {noErr, "no error"},
-    {kAudio_UnimplementedError, "not implemented"},
-    {kAudio_FileNotFoundError, "not found"},
-    {kAudio_ParamError, "bad argument"},
-    {kAudio_MemFullError, "out of memory"},
-    {kAudioUnitErr_InvalidProperty, "invalid property"},
-    {kAudioUnitErr_InvalidParameter, "invalid parameter"},
-    {kAudioUnitErr_InvalidElement, "invalid element"},
-    {kAudioUnitErr_NoConnection, "no input connected"},
-    {kAudioUnitErr_FailedInitialization, "failed initialisation"},
-    {kAudioUnitErr_TooManyFramesToProcess, "too many frames to process"},
-    {kAudioUnitErr_InvalidFile, "invalid file"},
-    {kAudioUnitErr_FormatNotSupported, "format not supported"},
-    {kAudioUnitErr_Uninitialized, "not initialised"},
-    {kAudioUnitErr_InvalidScope, "invalid scope"},
-    {kAudioUnitErr_PropertyNotWritable, "property not writable"},
-    {kAudioUnitErr_CannotDoInCurrentContext, "cannot do that now"},
-    {kAudioUnitErr_InvalidPropertyValue, "invalid property value"},
-    {kAudioUnitErr_PropertyNotInUse, "property not in use"},
-    {kAudioUnitErr_Initialized, "already initialised"},
-    {kAudioUnitErr_InvalidOfflineRender, "invalid offline render"},
-    {kAudioUnitErr_Unauthorized, "unauthorised"},
-    {kAudioUnitErr_InvalidParameterValue, "invalid parameter value"},
-    {kAudioUnitErr_RenderTimeout, "render timed out"},
+    {kAudio_UnimplementedError, "it does not implement that"},
+    {kAudio_FileNotFoundError, "a file it needs was not found"},
+    {kAudio_ParamError, "an argument was wrong"},
+    {kAudio_MemFullError, "it ran out of memory"},
+    {kAudioUnitErr_InvalidProperty, "it has no such property"},
+    {kAudioUnitErr_InvalidParameter, "it has no such parameter"},
+    {kAudioUnitErr_InvalidElement, "it has no such element"},
+    {kAudioUnitErr_NoConnection, "no input is connected"},
+    {kAudioUnitErr_FailedInitialization, "it failed to initialise"},
+    {kAudioUnitErr_TooManyFramesToProcess, "it was asked for more frames than it takes at once"},
+    {kAudioUnitErr_InvalidFile, "a file it read is not valid"},
+    {kAudioUnitErr_FormatNotSupported, "it does not support that format"},
+    {kAudioUnitErr_Uninitialized, "it is not initialised"},
+    {kAudioUnitErr_InvalidScope, "it has no such scope"},
+    {kAudioUnitErr_PropertyNotWritable, "that property cannot be written"},
+    {kAudioUnitErr_CannotDoInCurrentContext, "it cannot do that at this moment"},
+    {kAudioUnitErr_InvalidPropertyValue, "the property's value is not valid"},
+    {kAudioUnitErr_PropertyNotInUse, "that property is not in use"},
+    {kAudioUnitErr_Initialized, "it is already initialised"},
+    {kAudioUnitErr_InvalidOfflineRender, "it cannot render offline that way"},
+    {kAudioUnitErr_Unauthorized, "it is not authorised to run"},
+    {kAudioUnitErr_InvalidParameterValue, "the value is not valid for that parameter"},
+    {kAudioUnitErr_RenderTimeout, "its render timed out"},
 }};
 
 } // namespace
@@ -41,10 +42,10 @@ constexpr std::array<std::pair<OSStatus, const char*>, 24> meanings{{
 std::string statusText(OSStatus status) {
     for (const auto& [code, meaning] : meanings) {
         if (code == status) {
-            return std::to_string(status) + " (" + meaning + ")";
+            return std::string(meaning) + " (status " + std::to_string(status) + ")";
         }
     }
-    return std::to_string(status);
+    return "it answered with an unknown status (" + std::to_string(status) + ")";
 }
 
 } // namespace orvane::host

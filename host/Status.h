@@ -6,7 +6,8 @@
 
 namespace orvane::host {
 
-// A platform status as a person reads it: "-10868 (format not supported)".
+// A platform status as a person reads it, about the plug-in that answered it:
+// "it does not support that format (status -10868)".
 std::string statusText(OSStatus status);
 
 } // namespace orvane::host

@@ -3,6 +3,7 @@
 // by the build, so that what hosts read never drifts from the tables the plug-in itself uses.
 
 #include "lv2/Ports.h"
+#include "lv2/Presets.h"
 #include "unit/Parameters.h"
 #include "unit/RenderDriver.h"
 #include "variants/Component.h"
@@ -119,8 +120,10 @@ std::string audioPort(std::uint32_t port, std::uint32_t channels) {
 std::string plugin(const std::string& uri, std::uint32_t channels) {
     const std::string name = std::string(variant.name) + (channels == 1 ? " (mono)" : "");
     std::ostringstream out;
-    out << iri(uri) << "\n    a lv2:Plugin , lv2:EffectPlugin ;\n    doap:name " << quoted(name)
-        << " ;\n    doap:maintainer [ foaf:name " << quoted(manufacturerName)
+    // Hosts file plug-ins under one class of LV2 core; a channel strip's sits with the dynamics.
+    // The project is what its maintainer and name belong to.
+    out << iri(uri) << "\n    a lv2:Plugin , lv2:DynamicsPlugin , doap:Project ;\n    doap:name "
+        << quoted(name) << " ;\n    doap:maintainer [ foaf:name " << quoted(manufacturerName)
         << " ] ;\n    lv2:minorVersion " << ORVANE_VERSION_MINOR << " ;\n    lv2:microVersion "
         << ORVANE_VERSION_PATCH
         << " ;\n"
@@ -157,24 +160,45 @@ std::string plugin(const std::string& uri, std::uint32_t channels) {
     return out.str();
 }
 
-// The unit's factory preset: every parameter at its default, as control port values for hosts
-// that set ports and as the plug-in's state for all nine.
-std::string preset(const std::string& uri) {
+// The nine parameters as properties: the keys of the saved state and of timed patch:Set changes.
+// Every variant saves all nine, so each bundle declares all nine, the same way.
+std::string parameters() {
     std::ostringstream out;
-    out << iri(presetUri(uri)) << "\n    a pset:Preset ;\n    lv2:appliesTo " << iri(uri)
-        << " ;\n    rdfs:label " << quoted(factoryPresetName) << " ;\n    lv2:port ";
+    for (std::uint32_t id = 0; id < parameterCount; ++id) {
+        out << iri(parameterUri(id)) << "\n    a lv2:Parameter ;\n    rdfs:label "
+            << quoted(definitions[id].name) << " ;\n    rdfs:range atom:Float .\n\n";
+    }
+    return out.str();
+}
+
+// A preset as control port values, for hosts that set ports, and as the plug-in's state for all
+// nine parameters.
+std::string preset(const std::string& uri, const Preset& p) {
+    const ParameterVector values = presetValues(p);
+    std::ostringstream out;
+    out << iri(presetUri(uri, p.name)) << "\n    a pset:Preset ;\n    lv2:appliesTo " << iri(uri)
+        << " ;\n    rdfs:label " << quoted(p.name) << " ;\n    lv2:port ";
     for (std::uint32_t port = 0; port < controlPortCount; ++port) {
         out << (port > 0 ? " , " : "") << "[\n        lv2:symbol " << quoted(portSymbol(port, 1))
-            << " ;\n        pset:value " << decimal(defaultValues[variant.exposed[port]])
-            << "\n    ]";
+            << " ;\n        pset:value " << decimal(values[variant.exposed[port]]) << "\n    ]";
     }
     out << " ;\n    state:state [";
     for (std::uint32_t id = 0; id < parameterCount; ++id) {
         out << (id > 0 ? " ;" : "") << "\n        " << iri(parameterUri(id)) << " "
-            << quoted(decimal(defaultValues[id])) << "^^xsd:float";
+            << quoted(decimal(values[id])) << "^^xsd:float";
     }
     out << "\n    ] .\n\n";
     return out.str();
+}
+
+std::string allPresets() {
+    std::string text = prefixes;
+    for (const std::string& uri : {pluginUri(), monoPluginUri()}) {
+        for (const Preset& p : presets) {
+            text += preset(uri, p);
+        }
+    }
+    return text;
 }
 
 std::string manifest() {
@@ -183,9 +207,11 @@ std::string manifest() {
     out << prefixes;
     for (const std::string& uri : {pluginUri(), monoPluginUri()}) {
         out << iri(uri) << "\n    a lv2:Plugin ;\n    lv2:binary <" << name
-            << ".so> ;\n    rdfs:seeAlso <" << name << ".ttl> .\n\n"
-            << iri(presetUri(uri)) << "\n    a pset:Preset ;\n    lv2:appliesTo " << iri(uri)
-            << " ;\n    rdfs:seeAlso <presets.ttl> .\n\n";
+            << ".so> ;\n    rdfs:seeAlso <" << name << ".ttl> .\n\n";
+        for (const Preset& p : presets) {
+            out << iri(presetUri(uri, p.name)) << "\n    a pset:Preset ;\n    lv2:appliesTo "
+                << iri(uri) << " ;\n    rdfs:seeAlso <presets.ttl> .\n\n";
+        }
     }
     // The editor, built beside the plug-ins into the same bundle.
     out << iri(uiUri()) << "\n    a ui:X11UI ;\n    ui:binary <" << name
@@ -211,8 +237,8 @@ int main(int argc, char** argv) {
     const bool written =
         write(folder + "manifest.ttl", manifest()) &&
         write(folder + bundleName() + ".ttl",
-              prefixes + plugin(pluginUri(), 2) + plugin(monoPluginUri(), 1)) &&
-        write(folder + "presets.ttl", prefixes + preset(pluginUri()) + preset(monoPluginUri()));
+              prefixes + plugin(pluginUri(), 2) + plugin(monoPluginUri(), 1) + parameters()) &&
+        write(folder + "presets.ttl", allPresets());
     if (!written) {
         std::fprintf(stderr, "%s: cannot write the Turtle files into %s\n", argv[0], argv[1]);
         return 1;

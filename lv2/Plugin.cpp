@@ -84,11 +84,8 @@ void Plugin::run(std::uint32_t frames) {
 // has the engine jump to it, as after the unit's restore. The ports in force now become the
 // ones seen, so that they override the restored values only once the host moves them.
 void Plugin::takeRestored(ParameterVector& snapshot) {
-    if (!restored.take(snapshot)) {
+    if (!restored.take(snapshot, store)) {
         return;
-    }
-    for (std::uint32_t id = 0; id < parameterCount; ++id) {
-        store[id].store(snapshot[id], std::memory_order_relaxed);
     }
     automation.bump();
     preparePending = true;

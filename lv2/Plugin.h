@@ -1,9 +1,9 @@
 #pragma once
 
 #include "lv2/Events.h"
-#include "lv2/Handoff.h"
 #include "lv2/Ports.h"
 #include "unit/AutomationQueue.h"
+#include "unit/Handoff.h"
 #include "unit/RenderDriver.h"
 #include "variants/Variant.h"
 

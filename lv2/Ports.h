@@ -79,10 +79,10 @@ inline std::string parameterUri(std::uint32_t id) {
     return "https://velmor.com/plugins/orvane#" + lowerCase(definitions[id].name, '-');
 }
 
-// The factory preset of a plug-in (pluginUri() or monoPluginUri()), e.g.
-// https://velmor.com/plugins/orvane-three-mono#clean-console
-inline std::string presetUri(const std::string& plugin) {
-    return plugin + "#" + lowerCase(factoryPresetName, '-');
+// A preset of a plug-in (pluginUri() or monoPluginUri()) by its name, the factory preset's
+// unless told, e.g. https://velmor.com/plugins/orvane-three-mono#clean-console
+inline std::string presetUri(const std::string& plugin, std::string_view name = factoryPresetName) {
+    return plugin + "#" + lowerCase(name, '-');
 }
 
 // The lv2:symbol of a port of the plug-in with that many channels, e.g. mid_frequency, in_l.

@@ -3,12 +3,14 @@
 #   --peers  also the LV2 plug-ins that bench/peers measures Orvane against
 set -euo pipefail
 
-# One package a line. The compressor's vector logarithms and powers: SLEEF. Drawing: cairo
-# and pango; the faces behind the panel's fonts: a bold book serif and a geometric sans with a
-# demi weight. The editor window: GTK 3; its end-to-end test runs it on a virtual X display,
-# moves the mouse and dumps the screen. The LV2 plug-ins: the LV2 headers; their tests load them
-# with lilv and run Debian's lv2info, lv2ls and lv2apply. Their editor: Xlib; its tests open it
-# in jalv on a dummy JACK server. The demo's page: its test opens it in a headless chromium.
+# One package a line. The compressor's vector logarithms and powers: SLEEF. Drawing: cairo and
+# pango; the faces behind the panel's fonts: a bold book serif and a geometric sans with a demi
+# weight. The editor window: GTK 3; its end-to-end test runs it on a virtual X display, moves
+# the mouse and dumps the screen. The LV2 plug-ins: the LV2 headers; their tests load them with
+# lilv and run Debian's lv2info, lv2ls and lv2apply. Their editor: Xlib; its tests open it in
+# jalv on a dummy JACK server. The host tests: lv2_validate (in lv2-dev), ecasound and Ardour's
+# headless Lua tool; the package test: dpkg-dev's dpkg-shlibdeps, which names the package's
+# dependencies. The demo's page: its test opens it in a headless chromium.
 packages=(
     g++
     cmake
@@ -37,7 +39,11 @@ packages=(
     libx11-dev
     jalv
     jackd2
+    ecasound
+    ardour
+    dpkg-dev
     chromium
+    qtractor
 )
 if [ "${1:-}" = "--peers" ]; then
     packages+=(lsp-plugins-lv2 calf-plugins x42-plugins)

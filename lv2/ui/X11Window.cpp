@@ -19,6 +19,8 @@ namespace {
 // X publishes no common double-click setting; these are the limits its toolkits use by default.
 constexpr double doubleClickSeconds = 0.4;
 constexpr double doubleClickPoints = 5;
+// How long the pointer rests before a tool tip shows.
+constexpr double toolTipSeconds = 0.5;
 
 double seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -58,7 +60,7 @@ X11Window::X11Window(Display* display, unsigned long parent, std::shared_ptr<ui:
     // No background: the server leaves what is there until the picture is copied in.
     attributes.background_pixmap = None;
     attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                            StructureNotifyMask;
+                            LeaveWindowMask | StructureNotifyMask;
     window_ = XCreateWindow(display_, parent, 0, 0, unsigned(width_), unsigned(height_), 0,
                             CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWEventMask,
                             &attributes);
@@ -75,6 +77,7 @@ X11Window::X11Window(Display* display, unsigned long parent, std::shared_ptr<ui:
 }
 
 X11Window::~X11Window() {
+    toolTip_.reset();
     setContentView(nullptr);
     cairo_surface_destroy(picture_);
     cairo_surface_destroy(screen_);
@@ -93,8 +96,17 @@ void X11Window::idle() {
         XNextEvent(display_, &event);
         handle(event);
     }
-    ui::RunLoop::main().runUntil(seconds(), tracking_ ? ui::RunLoopMode::eventTracking
-                                                      : ui::RunLoopMode::defaultMode);
+    const double now = seconds();
+    ui::RunLoop::main().runUntil(now, tracking_ ? ui::RunLoopMode::eventTracking
+                                                : ui::RunLoopMode::defaultMode);
+    if (hover_ && !toolTip_ && !tracking_ && !destroyed_ && now - hoverSince_ >= toolTipSeconds) {
+        if (auto text = toolTipAt(*hover_)) {
+            toolTip_ = std::make_unique<ToolTipWindow>(display_, std::move(*text), hoverRootX_,
+                                                       hoverRootY_, scale_);
+        }
+        // Shown or not, the pointer has to move before another look.
+        hover_.reset();
+    }
     if (dirty_ && !destroyed_) {
         paint();
     }
@@ -116,6 +128,7 @@ void X11Window::handle(const XEvent& event) {
         const gfx::Point at{e.x / scale_, e.y / scale_};
         // The server's time of the press, in milliseconds, not when the UI got round to it.
         const int count = clicks_.press(double(e.time) / 1000, at);
+        hover(std::nullopt);
         tracking_ = true;
         deliverMouseDown(at, count, modifiers(e.state));
         break;
@@ -124,9 +137,14 @@ void X11Window::handle(const XEvent& event) {
         const XMotionEvent& e = event.xmotion;
         if (tracking_) {
             deliverMouseDragged({e.x / scale_, e.y / scale_}, modifiers(e.state));
+        } else {
+            hover(gfx::Point{e.x / scale_, e.y / scale_}, e.x_root, e.y_root);
         }
         break;
     }
+    case LeaveNotify:
+        hover(std::nullopt);
+        break;
     case ButtonRelease: {
         const XButtonEvent& e = event.xbutton;
         if (e.button == Button1 && tracking_) {
@@ -138,6 +156,29 @@ void X11Window::handle(const XEvent& event) {
     default:
         break;
     }
+}
+
+void X11Window::hover(std::optional<gfx::Point> at, int rootX, int rootY) {
+    // A tip stays while the pointer stays on what it tells about.
+    if (toolTip_ && (!at || toolTipAt(*at) != toolTip_->text())) {
+        toolTip_.reset();
+    }
+    if (toolTip_) {
+        return;
+    }
+    hover_ = at;
+    hoverRootX_ = rootX;
+    hoverRootY_ = rootY;
+    hoverSince_ = seconds();
+}
+
+std::optional<std::string> X11Window::toolTipAt(gfx::Point topDown) const {
+    const auto& view = contentView();
+    if (!view) {
+        return std::nullopt;
+    }
+    auto text = view->toolTipAt(view->convertPointFromWindow(windowPoint(topDown)));
+    return text && !text->empty() ? text : std::nullopt;
 }
 
 void X11Window::paint() {

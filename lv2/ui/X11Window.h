@@ -1,9 +1,13 @@
 #pragma once
 
+#include "lv2/ui/ToolTipWindow.h"
+#include "platform/gfx/Geometry.h"
 #include "platform/ui/ClickCounter.h"
 #include "platform/ui/Window.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 typedef struct _XDisplay Display;
 typedef union _XEvent XEvent;
@@ -13,7 +17,8 @@ namespace orvane::lv2 {
 
 // A window of the host's X11 window that shows one view: drawn at a pixel scale, fed the left
 // button's presses, drags and releases with click counts and modifiers, and driving the main run
-// loop's timers each time the host lets the UI idle. It talks to the X server over its own
+// loop's timers each time the host lets the UI idle. The pointer resting on a part of the view
+// that has a tool tip shows it. It talks to the X server over its own
 // connection, so the host's toolkit never sees its events. The UI thread only.
 class X11Window final : public ui::Window {
 public:
@@ -37,6 +42,9 @@ private:
               double pixelScale);
     void handle(const XEvent& event);
     void paint();
+    // The pointer moved to a point of the view without a button held, or left (nothing).
+    void hover(std::optional<gfx::Point> at, int rootX = 0, int rootY = 0);
+    std::optional<std::string> toolTipAt(gfx::Point topDown) const;
 
     Display* display_;
     unsigned long window_ = 0;
@@ -50,6 +58,11 @@ private:
     bool destroyed_ = false;
     bool tracking_ = false;
     ui::ClickCounter clicks_;
+    // Where the pointer rests, since when, and the tool tip it brought up.
+    std::optional<gfx::Point> hover_;
+    int hoverRootX_ = 0, hoverRootY_ = 0;
+    double hoverSince_ = 0;
+    std::unique_ptr<ToolTipWindow> toolTip_;
 };
 
 } // namespace orvane::lv2

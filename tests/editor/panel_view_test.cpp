@@ -122,6 +122,42 @@ TEST(PanelTimer, OneTimerWhileInAWindowAndNoneOnceGone) {
     loop.runUntil(loop.now() + 1, ui::RunLoopMode::defaultMode);
 }
 
+// Meter readings in turn, then the last again; every parameter at its default.
+class Readings final : public Connection {
+public:
+    explicit Readings(std::vector<std::array<float, 2>> readings) : readings(std::move(readings)) {}
+    void readParameter(std::uint32_t, float&) override {}
+    bool bypassed() override { return false; }
+    void readMeters(std::array<float, 2>& meters) override {
+        meters = readings[std::min(next++, readings.size() - 1)];
+    }
+    bool setParameter(std::uint32_t, float) override { return false; }
+    void gesture(std::uint32_t, bool) override {}
+
+private:
+    std::vector<std::array<float, 2>> readings;
+    std::size_t next = 0;
+};
+
+TEST(PanelPoll, AReadingThatIsNotANumberCountsAsAFailedRead) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    const auto needleAfter = [](std::vector<std::array<float, 2>> readings) {
+        auto panel = std::make_shared<Panel>(std::make_unique<Readings>(std::move(readings)), "");
+        ui::OffscreenWindow window(panel);
+        for (int k = 0; k < 4; ++k) {
+            window.advance(poll);
+        }
+        return std::pair{PanelProbe::displayVU(*panel), PanelProbe::gr(*panel)};
+    };
+    const auto failed = needleAfter({{-40, 0}, {-40, 0}, {-6, 2}});
+    for (const std::array<float, 2> bad : {std::array{nan, 0.0f}, std::array{-6.0f, nan},
+                                           std::array{inf, 0.0f}, std::array{-6.0f, -inf}}) {
+        const auto shown = needleAfter({bad, bad, {-6, 2}});
+        EXPECT_TRUE(std::isfinite(shown.first) && std::isfinite(shown.second));
+        EXPECT_EQ(shown, failed);
+    }
+}
+
 TEST(PanelNullUnit, DrawsTheDefaultsAndIgnoresTheMouse) {
     auto panel = std::make_shared<Panel>(nullptr);
     ui::OffscreenWindow window(panel);
@@ -191,6 +227,45 @@ TEST(PanelDrawing, NeedleStandsAtTheReading) {
                 EXPECT_GT(l, 0.45) << "needle at " << shown << ", looking at " << other;
             }
         }
+    }
+}
+
+// The panel on the unit with the given parameters moved and the rest at their defaults.
+std::unique_ptr<gfx::Bitmap> panelWithMoved(const std::vector<std::uint32_t>& ids) {
+    PanelRig r;
+    for (const std::uint32_t id : ids) {
+        EXPECT_EQ(r.rig.set(id, moved(id)), noErr);
+    }
+    r.window.advance(poll);
+    return r.window.render(2);
+}
+
+// Whether two pictures agree on every pixel of a rectangle (points).
+bool same(const gfx::Bitmap& a, const gfx::Bitmap& b, gfx::Rect r) {
+    for (double y = r.y; y < r.maxY(); y += 0.5) {
+        for (double x = r.x; x < r.maxX(); x += 0.5) {
+            const gfx::Bitmap::Rgba p = at(a, {x, y}), q = at(b, {x, y});
+            if (p.red != q.red || p.green != q.green || p.blue != q.blue) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+TEST(PanelDrawing, EachKnobAndReadoutShowsItsOwnParameter) {
+    const std::vector<std::uint32_t> all(knobs.begin(), knobs.end());
+    const auto everyMoved = panelWithMoved(all);
+    const auto none = panelWithMoved({});
+    for (std::size_t i = 0; i < knobs.size(); ++i) {
+        SCOPED_TRACE(definitions[knobs[i]].name);
+        const double cx = knobCentre(i).x;
+        const gfx::Rect knob{cx - 18, knobCentreY - 18, 36, 36}, text{cx - 24, 229, 48, 18};
+        const auto onlyThis = panelWithMoved({knobs[i]});
+        EXPECT_FALSE(same(*onlyThis, *none, knob)) << "the knob turns";
+        EXPECT_FALSE(same(*onlyThis, *none, text)) << "the readout changes";
+        EXPECT_TRUE(same(*everyMoved, *onlyThis, knob)) << "the knob shows another parameter";
+        EXPECT_TRUE(same(*everyMoved, *onlyThis, text)) << "the readout is another parameter's";
     }
 }
 

@@ -68,4 +68,10 @@ TEST(AutomationScript, MalformedLinesNameTheirLine) {
 }
 
 } // namespace
+TEST(AutomationScript, LinesAreReadUpToAThousandCharacters) {
+    EXPECT_EQ(parse("# " + std::string(998, 'x') + "\n0, Drive, 1").size(), 1u);
+    test::expectFailure([&] { parse("0, Drive, 1\n#" + std::string(1000, 'x')); },
+                        "moves.csv:2: the line is longer than 1000 characters");
+}
+
 } // namespace orvane::host

@@ -131,6 +131,35 @@ TEST(Cli, AutomationLandsOnItsFrame) {
     }
 }
 
+TEST(Cli, DenseAutomationRendersAsWithBlocksSmallEnough) {
+    // 3,000 changes in the first 3,000 frames: a 4096-frame block holds more than the unit's
+    // queue takes at once, a 256-frame block never does. Changes to one parameter at one frame
+    // leave the last.
+    TempFolder folder;
+    writeWav(folder / "in.wav", music(2, 6000));
+    {
+        std::ofstream dense(folder / "dense.csv");
+        for (int n = 0; n < 3000; ++n) {
+            dense << n << "f, Drive, " << n % 97 << "\n";
+            dense << n << "f, Output, " << -(n % 13) << (n % 500 == 0 ? ", 300f" : "") << "\n";
+        }
+        std::ofstream many(folder / "million.csv");
+        for (int line = 0; line < 1000000; ++line) {
+            many << "0f, Drive, " << line % 100 << "\n";
+        }
+        std::ofstream(folder / "last.csv") << "0f, Drive, 99\n";
+    }
+    const auto render = [&](const char* script, const char* block, const char* out) {
+        const auto result =
+            orvane({"render", "OrvaneThree", (folder / "in.wav").string(), (folder / out).string(),
+                    "--automation", (folder / script).string(), "--block", block});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return readWav(folder / out);
+    };
+    EXPECT_EQ(render("dense.csv", "4096", "large.wav"), render("dense.csv", "256", "small.wav"));
+    EXPECT_EQ(render("million.csv", "512", "million.wav"), render("last.csv", "512", "last.wav"));
+}
+
 TEST(Cli, ValidatePassesOursAndFailsABrokenBundle) {
     for (const char* name : {"OrvaneOne", "OrvaneTwo", "OrvaneThree"}) {
         const auto result = orvane({"validate", name});

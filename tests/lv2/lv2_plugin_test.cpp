@@ -2,6 +2,7 @@
 // them: parameters through ports and timed events, bypass, state and the factory preset.
 #include "Lv2Host.h"
 #include "Reference.h"
+#include "lv2/Presets.h"
 
 #include <gtest/gtest.h>
 
@@ -277,39 +278,45 @@ TEST_F(Lv2Plugin, BadStatesAreRefusedWholeAndChangeNothing) {
     }
 }
 
-TEST_F(Lv2Plugin, TheCleanConsolePresetLoadsTheFactoryValues) {
+// The factory preset and the starting points for common jobs, each as a host loads it: found by
+// its plug-in, named, and restoring its values for this variant into a running instance.
+TEST_F(Lv2Plugin, EachPresetLoadsItsValues) {
     LilvWorld* lilv = world.world();
     LilvNode* presetClass = lilv_new_uri(lilv, LV2_PRESETS__Preset);
     LilvNode* label = lilv_new_uri(lilv, LILV_NS_RDFS "label");
     const auto input = testSignal(256);
     for (const Flavour& f : flavours()) {
-        SCOPED_TRACE(f.uri);
         const LilvPlugin* plugin = world.plugin(f.uri);
         ASSERT_NE(plugin, nullptr);
-        LilvNodes* presets = lilv_plugin_get_related(plugin, presetClass);
-        ASSERT_EQ(lilv_nodes_size(presets), 1u);
-        const LilvNode* preset = lilv_nodes_get(presets, lilv_nodes_begin(presets));
-        EXPECT_EQ(std::string(lilv_node_as_uri(preset)), lv2::presetUri(f.uri));
-        lilv_world_load_resource(lilv, preset);
-        LilvNode* name = lilv_world_get(lilv, preset, label, nullptr);
-        ASSERT_NE(name, nullptr);
-        EXPECT_EQ(std::string(lilv_node_as_string(name)), factoryPresetName);
-        lilv_node_free(name);
-        LilvState* state = lilv_state_new_from_world(lilv, world.mapFeature(), preset);
-        lilv_nodes_free(presets);
-        ASSERT_NE(state, nullptr);
+        LilvNodes* related = lilv_plugin_get_related(plugin, presetClass);
+        EXPECT_EQ(lilv_nodes_size(related), lv2::presets.size());
+        for (const lv2::Preset& p : lv2::presets) {
+            SCOPED_TRACE(f.uri + ": " + std::string(p.name));
+            LilvNode* preset = lilv_new_uri(lilv, lv2::presetUri(f.uri, p.name).c_str());
+            EXPECT_TRUE(lilv_nodes_contains(related, preset));
+            lilv_world_load_resource(lilv, preset);
+            LilvNode* name = lilv_world_get(lilv, preset, label, nullptr);
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(std::string(lilv_node_as_string(name)), p.name);
+            lilv_node_free(name);
+            LilvState* state = lilv_state_new_from_world(lilv, world.mapFeature(), preset);
+            lilv_node_free(preset);
+            ASSERT_NE(state, nullptr);
 
-        Lv2Instance instance(world, f.uri);
-        setPorts(instance, settings());
-        instance.run(input, {{0, lv2::parameterUri(unexposed()), 1}});
-        instance.restoreState(state, true);
-        lilv_state_free(state);
-        for (std::uint32_t port = 0; port < lv2::controlPortCount; ++port) {
-            EXPECT_EQ(instance.port(port), defaultValues[variant.exposed[port]]);
+            const ParameterVector values = lv2::presetValues(p);
+            Lv2Instance instance(world, f.uri);
+            setPorts(instance, settings());
+            instance.run(input, {{0, lv2::parameterUri(unexposed()), 1}});
+            instance.restoreState(state, true);
+            lilv_state_free(state);
+            for (std::uint32_t port = 0; port < lv2::controlPortCount; ++port) {
+                EXPECT_EQ(instance.port(port), values[variant.exposed[port]]);
+            }
+            EXPECT_EQ(saved(instance), values);
+            Reference reference(values);
+            EXPECT_EQ(instance.run(input)[0], reference.render(input, f.channels));
         }
-        EXPECT_EQ(saved(instance), defaultValues);
-        Reference reference(defaultValues);
-        EXPECT_EQ(instance.run(input)[0], reference.render(input, f.channels));
+        lilv_nodes_free(related);
     }
     lilv_node_free(label);
     lilv_node_free(presetClass);

@@ -1,5 +1,8 @@
 // The bundles through Debian's own LV2 tools: lv2ls and lv2info read their Turtle files, and
-// lv2apply renders a file through each plug-in as `orvane render` does through the unit.
+// lv2apply renders a file through each plug-in as `orvane render` does through the unit. A copy
+// of the bundle outside the build tree links nothing of the build, lv2_validate accepts its
+// Turtle, and ecasound renders through it what the unit renders.
+#include "../support/SoundFile.h"
 #include "Reference.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +10,7 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -125,9 +129,10 @@ TEST(Lv2Tools, Lv2infoListsEveryPortAsTheTablesSay) {
     }
 }
 
-void writeWav(const std::string& path, const std::vector<float>& signal, int channels) {
+void writeWav(const std::string& path, const std::vector<float>& signal, int channels,
+              int rate = 48000) {
     SF_INFO format{};
-    format.samplerate = 48000;
+    format.samplerate = rate;
     format.channels = channels;
     format.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &format);
@@ -140,19 +145,6 @@ void writeWav(const std::string& path, const std::vector<float>& signal, int cha
     }
     sf_writef_float(file, interleaved.data(), sf_count_t(signal.size()));
     sf_close(file);
-}
-
-std::vector<float> readWav(const std::string& path, int& channels) {
-    SF_INFO format{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &format);
-    if (file == nullptr) {
-        return {};
-    }
-    channels = format.channels;
-    std::vector<float> samples(std::size_t(format.frames * format.channels));
-    sf_readf_float(file, samples.data(), format.frames);
-    sf_close(file);
-    return samples;
 }
 
 // lv2apply runs the plug-in one frame at a time and sets its ports before the first; `orvane
@@ -183,8 +175,8 @@ TEST(Lv2Tools, Lv2applyRendersWhatTheUnitRenders) {
 
         int unitChannels = 0;
         int lv2Channels = 0;
-        const auto expected = readWav(folder / "unit.wav", unitChannels);
-        const auto got = readWav(folder / "lv2.wav", lv2Channels);
+        const auto expected = readSoundFile(folder / "unit.wav", unitChannels);
+        const auto got = readSoundFile(folder / "lv2.wav", lv2Channels);
         ASSERT_EQ(unitChannels, f.channels);
         ASSERT_EQ(lv2Channels, f.channels);
         ASSERT_EQ(got.size(), signal.size() * std::size_t(f.channels));
@@ -197,6 +189,106 @@ TEST(Lv2Tools, Lv2applyRendersWhatTheUnitRenders) {
         }
         EXPECT_GT(largest, 0.05f);
         EXPECT_LE(difference, 1e-6f);
+    }
+}
+
+constexpr auto none = std::string::npos;
+
+std::size_t lines(const std::string& text) {
+    return std::size_t(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Copied anywhere, a bundle needs nothing of the build: no search path into it, none of our
+// libraries, each module handing out its one entry point alone.
+TEST(Lv2Bundle, ACopyNeedsOnlyTheSystemsLibraries) {
+    struct Module {
+        std::string file;
+        std::string entry;
+    };
+    const Module modules[] = {{lv2::bundleName() + ".so", "lv2_descriptor"},
+                              {lv2::bundleName() + "-ui.so", "lv2ui_descriptor"}};
+    for (const Module& m : modules) {
+        SCOPED_TRACE(m.file);
+        const std::string path = std::string(ORVANE_LV2_COPY) + "/" + m.file;
+        const Outcome dynamic = run({READELF, "--dynamic", path});
+        ASSERT_EQ(dynamic.status, 0) << dynamic.out;
+        EXPECT_EQ(dynamic.out.find("PATH"), none) << dynamic.out; // RPATH or RUNPATH
+        EXPECT_EQ(dynamic.out.find("orvane"), none) << dynamic.out;
+        const Outcome linked = run({"ldd", path});
+        ASSERT_EQ(linked.status, 0) << linked.out;
+        EXPECT_EQ(linked.out.find("not found"), none) << linked.out;
+        EXPECT_EQ(linked.out.find("orvane"), none) << linked.out;
+        const Outcome symbols = run({"nm", "--dynamic", "--defined-only", path});
+        ASSERT_EQ(symbols.status, 0) << symbols.out;
+        EXPECT_EQ(lines(symbols.out), 1u) << symbols.out;
+        EXPECT_NE(symbols.out.find(" " + m.entry + "\n"), none) << symbols.out;
+    }
+}
+
+TEST(Lv2Bundle, Lv2validateFindsNoError) {
+    std::vector<std::string> command{LV2_VALIDATE};
+    for (const auto& entry : std::filesystem::directory_iterator(ORVANE_LV2_COPY)) {
+        if (entry.path().extension() == ".ttl") {
+            command.push_back(entry.path().string());
+        }
+    }
+    ASSERT_EQ(command.size(), 5u); // the manifest, the plug-ins, their presets and their editor
+    const Outcome validated = run(command);
+    EXPECT_EQ(validated.status, 0) << validated.out;
+    EXPECT_NE(validated.out.find("Found 0 errors"), none) << validated.out;
+}
+
+// ecasound sets every control it is not given to 0, the meter outputs and `enabled` among them,
+// so each is given in port order, `enabled` 1. It stops with the input, without the tail; over
+// the input's length it gives the bits the unit gives, at every rate and block size.
+TEST(Lv2Hosts, EcasoundRendersWhatTheUnitRendersFromACopiedBundle) {
+    const Folder folder;
+    const auto signal = testSignal(6000, 0.7f);
+    std::string controls;
+    std::vector<std::string> unitSettings;
+    for (std::uint32_t port = 0; port < lv2::controlPortCount; ++port) {
+        const std::uint32_t id = variant.exposed[port];
+        const std::string value = std::to_string(settings()[id]);
+        controls += "," + value;
+        unitSettings.insert(unitSettings.end(),
+                            {"--set", std::string(definitions[id].name) + "=" + value});
+    }
+    controls += ",0,0,1"; // VU level, gain reduction, enabled
+    for (const int rate : {44100, 48000, 96000}) {
+        for (const Flavour& f : flavours) {
+            SCOPED_TRACE(f.uri + " at " + std::to_string(rate) + " Hz");
+            const std::string in = folder / "in.wav";
+            writeWav(in, signal, f.channels, rate);
+            std::vector<std::string> unit = {ORVANE_EXECUTABLE, "render", ORVANE_BUNDLE, in,
+                                             folder / "unit.wav"};
+            unit.insert(unit.end(), unitSettings.begin(), unitSettings.end());
+            const Outcome rendered = run(unit);
+            ASSERT_EQ(rendered.status, 0) << rendered.out;
+            int channels = 0;
+            const auto expected = readSoundFile(folder / "unit.wav", channels);
+            ASSERT_GT(expected.size(), signal.size() * std::size_t(f.channels));
+
+            for (const int block : {64, 256, 1024}) {
+                SCOPED_TRACE("block " + std::to_string(block));
+                // ecasound would update an output file that is there, keeping its format.
+                const std::string out = folder / "ecasound.wav";
+                std::filesystem::remove(out);
+                const Outcome played =
+                    run({"env", "LV2_PATH=" ORVANE_LV2_COPY_DIR, ECASOUND, "-q",
+                         "-b:" + std::to_string(block),
+                         "-f:f32_le," + std::to_string(f.channels) + "," + std::to_string(rate),
+                         "-i", in, "-o", out, "-elv2:" + f.uri + controls});
+                ASSERT_EQ(played.status, 0) << played.out;
+                const auto got = readSoundFile(out, channels);
+                ASSERT_EQ(channels, f.channels);
+                ASSERT_GE(got.size(), signal.size() * std::size_t(f.channels));
+                std::size_t differing = 0;
+                for (std::size_t k = 0; k < signal.size() * std::size_t(f.channels); ++k) {
+                    differing += got[k] != expected[k] ? 1 : 0;
+                }
+                EXPECT_EQ(differing, 0u);
+            }
+        }
     }
 }
 

@@ -196,6 +196,34 @@ public:
         e.xmotion.same_screen = True;
         deliver(e, PointerMotionMask);
     }
+    // The pointer itself moved over the UI's window with no button held: the server tells the UI,
+    // and knows where the pointer is when windows come and go around it.
+    void hover(int x, int y) {
+        XWarpPointer(display_, None, widget_, 0, 0, 0, 0, x, y);
+        XSync(display_, False);
+        idle();
+    }
+
+    // The names of the windows on top of everything (tool tips) that are showing.
+    std::vector<std::string> toolTips() {
+        XSync(display_, False);
+        std::vector<std::string> names;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a{};
+            char* name = nullptr;
+            if (XGetWindowAttributes(display_, children[i], &a) != 0 && a.override_redirect &&
+                a.map_state == IsViewable && XFetchName(display_, children[i], &name) != 0) {
+                names.emplace_back(name);
+                XFree(name);
+            }
+        }
+        XFree(children);
+        return names;
+    }
 
     Screen grab() { return grabWindow(display_, widget_); }
 

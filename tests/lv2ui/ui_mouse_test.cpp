@@ -1,9 +1,10 @@
 // The pointer on the UI's window, through the X server: drags write the drag law's values to the
 // parameter's port between the host's touch notifications; clicks reset knobs and flip the
-// switch.
+// switch; resting on a control shows its tool tip.
 #include "UiRig.h"
 #include "editor/KnobTravel.h"
 #include "editor/Layout.h"
+#include "editor/ToolTips.h"
 #include "support/Knobs.h"
 #include "unit/Parameters.h"
 
@@ -131,6 +132,54 @@ TEST_F(UiMouse, ClicksResetKnobsAndFlipTheSwitch) {
             rig.release(x, y, k.state);
         }
         EXPECT_EQ(rig.log, c.heard);
+    }
+}
+
+// The same texts as the component editor shows, in a window on top that goes when the pointer
+// leaves the control or presses.
+TEST_F(UiMouse, RestingOnAControlShowsItsToolTip) {
+    struct Case {
+        const char* what;
+        std::optional<std::uint32_t> knob; // the pointer rests on its centre; none: on `at`
+        gfx::Point at;
+        double scale;
+        std::vector<std::string> shown;
+    };
+    using namespace parameter;
+    const auto tip = [](std::uint32_t id) {
+        return std::vector<std::string>{std::string(editor::toolTips[id])};
+    };
+    const Case cases[] = {
+        {"Drive", drive, {}, 1, tip(drive)},
+        {"Level at twice the scale", level, {}, 2, tip(level)},
+        {"Mid Frequency", midFrequency, {}, 1, tip(midFrequency)},
+        {"LOW CUT at twice the scale", std::nullopt, {69, 168}, 2, tip(lowCut)},
+        {"between two knobs", std::nullopt, {(knobCentre(0).x + knobCentre(1).x) / 2, 166}, 1, {}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::size_t> i = c.knob ? knobIndex(*c.knob) : std::nullopt;
+        if (c.knob && !i) {
+            continue; // not in this variant
+        }
+        SCOPED_TRACE(c.what);
+        UiRig rig({.scale = c.scale});
+        ASSERT_NE(rig.handle(), nullptr);
+        start(rig, 0.5f);
+        const gfx::Point at = i ? gfx::Point{knobCentre(*i).x, 166} : c.at;
+        const int x = int(std::lround(at.x * c.scale)), y = int(std::lround(at.y * c.scale));
+        // A few idles after each event: the server may pass it on a little later.
+        rig.hover(x, y);
+        rig.run(3);
+        EXPECT_EQ(rig.toolTips(), std::vector<std::string>{}) << "before the pointer rests";
+        rig.run(20);
+        EXPECT_EQ(rig.toolTips(), c.shown);
+        rig.hover(x + 1, y); // still on it
+        rig.run(3);
+        EXPECT_EQ(rig.toolTips(), c.shown);
+        rig.press(x + 1, y, 1000);
+        rig.release(x + 1, y);
+        rig.run(3);
+        EXPECT_EQ(rig.toolTips(), std::vector<std::string>{}) << "after a press";
     }
 }
 

@@ -159,8 +159,13 @@ TEST(Bundles, DamagedOrIncompleteInfoPlist) {
 TEST(Bundles, SearchPathOrderAndRescan) {
     // A second copy of the gain's component in a later folder is shadowed by the first.
     Scratch scratch;
-    scratch.write("Extra/Copy.component/Contents/Info.plist",
-                  infoPlist("Copy", "TGai", "TestGainFactory"));
+    // An older copy of the gain's bundle, as an install beside a build tree leaves it.
+    std::string copy = infoPlist("Copy", "TGai", "TestGainFactory");
+    copy.replace(copy.find("com.orvane.tests.TGai"), 21, "com.orvane.tests.gain");
+    scratch.write("Extra/Copy.component/Contents/Info.plist", copy);
+    std::filesystem::create_directories(scratch.path("Extra/Copy.component/Contents/" + machine));
+    std::filesystem::copy_file(
+        gainLibrary, scratch.path("Extra/Copy.component/Contents/" + machine + "/Copy.so"));
     scratch.write("Extra/New.component/Contents/Info.plist",
                   infoPlist("New", "TNew", "TestGainFactory"));
     std::filesystem::create_directories(scratch.path("Extra/New.component/Contents/" + machine));
@@ -177,6 +182,18 @@ TEST(Bundles, SearchPathOrderAndRescan) {
     EXPECT_EQ(AudioComponentCount(&gains), 1u);
     Ref<CFStringRef> where(OrvaneComponentCopyBundlePath(gain));
     EXPECT_EQ(text(where.get()), TEST_BUNDLES "/TestGain.component");
+
+    // The shadowed copy shares the identifier and sorts first; lookup answers with the bundle
+    // whose code runs.
+    ASSERT_LT(scratch.path("Extra").string(), std::string(TEST_BUNDLES));
+    AudioUnit running = nullptr;
+    ASSERT_EQ(AudioComponentInstanceNew(gain, &running), noErr);
+    CFBundleRef own = CFBundleGetBundleWithIdentifier(CFSTR("com.orvane.tests.gain"));
+    ASSERT_NE(own, nullptr);
+    Ref<CFURLRef> ownURL(CFBundleCopyBundleURL(own));
+    Ref<CFStringRef> ownPath(CFURLCopyFileSystemPath(ownURL.get(), kCFURLPOSIXPathStyle));
+    EXPECT_EQ(text(ownPath.get()), TEST_BUNDLES "/TestGain.component");
+    AudioComponentInstanceDispose(running);
 
     AudioComponent added = findComponent(code("TNew"));
     ASSERT_NE(added, nullptr);

@@ -1,4 +1,5 @@
 #include "Scratch.h"
+#include "support/HostileLists.h"
 
 #include <CoreFoundation/CoreFoundation.h>
 #include <gtest/gtest.h>
@@ -303,6 +304,57 @@ TEST(PropertyLists, BinaryKeysWithANulOrOverlappingObjectsAreRefused) {
             const auto value =
                 CFDictionaryGetValue(static_cast<CFDictionaryRef>(list.get()), CFSTR("ab"));
             EXPECT_TRUE(value != nullptr && CFEqual(value, Ref(integer(5)).get()));
+            continue;
+        }
+        EXPECT_FALSE(list);
+        ASSERT_TRUE(error);
+        Ref<CFStringRef> why(CFErrorCopyDescription(error.get()));
+        EXPECT_NE(text(why.get()).find(c.says), std::string::npos) << text(why.get());
+    }
+}
+
+TEST(PropertyLists, NestingSharingAndSelfReferenceAreRefusedBeforeParsing) {
+    using namespace orvane::test::hostile;
+    std::string comment = "<!-- ";
+    for (int k = 0; k < 600; ++k) {
+        comment += "<array>";
+    }
+    comment += " -->";
+    std::string flat = nested(0);
+    std::string empties;
+    for (int k = 0; k < 2000; ++k) {
+        empties += k % 2 ? "<array/>" : "<dict />";
+    }
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* says; // null when the list reads
+    } cases[] = {
+        {"XML, 512 deep", nested(512), nullptr},
+        {"XML, 513 deep", nested(513), "the XML property list nests deeper than 512 levels"},
+        {"XML, 200,000 deep", nested(200000), "nests deeper than 512"},
+        {"XML, thousands of empty arrays side by side",
+         flat.insert(flat.find("</plist>"), "<array>" + empties + "</array>"), nullptr},
+        {"XML, tags inside a comment", nested(1).insert(nested(1).find("<array>"), comment),
+         nullptr},
+        {"binary, 512 deep", chain(511, 1), nullptr},
+        {"binary, 513 deep", chain(512, 1),
+         "the binary property list nests deeper than 512 levels"},
+        {"binary, 100,000 deep", chain(100000, 1), "nests deeper than 512"},
+        {"binary, an array shared 2^40 times", chain(41, 2), "would expand past"},
+        {"binary, an array shared 2^16 times", chain(16, 2), nullptr},
+        {"binary, an array holding itself", chain(1, 1, 0), "contains itself"},
+        {"binary, a loop of three", chain(3, 1, 0), "contains itself"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<CFDataRef> data(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(c.bytes.data()),
+                                         CFIndex(c.bytes.size())));
+        Ref<CFErrorRef> error;
+        Ref list(CFPropertyListCreateWithData(nullptr, data.get(), 0, nullptr, error.out()));
+        if (c.says == nullptr) {
+            EXPECT_TRUE(list);
+            EXPECT_FALSE(error);
             continue;
         }
         EXPECT_FALSE(list);

@@ -3,6 +3,7 @@
 // render left stays exactly as it was.
 #include "Wav.h"
 #include "tests/host/Cli.h"
+#include "tests/support/HostileLists.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +39,11 @@ TEST(BadInput, EachGetsOneSentenceAndLeavesTheOutputAlone) {
     write(folder / "10mhz.wav", wavBytes(10000000, 1, 1000));
     write(folder / "nan.csv", "0.05, Drive, nan\n");
     write(folder / "inf.csv", "0.05, Drive, -inf\n");
-    {
-        std::ofstream many(folder / "million.csv");
-        for (int line = 0; line < 1000000; ++line) {
-            many << "0f, Drive, " << line % 100 << "\n";
-        }
-    }
+    write(folder / "deep.aupreset", hostile::nested(200000));
+    write(folder / "deep-binary.aupreset", hostile::chain(100000, 1));
+    write(folder / "shared.aupreset", hostile::chain(41, 2));
+    write(folder / "itself.aupreset", hostile::chain(3, 1, 0));
+    write(folder / "huge.aupreset", hostile::nested(1) + std::string(17 << 20, ' '));
     ASSERT_EQ(orvane({"preset", "save", "OrvaneTwo", path("two.aupreset")}).exitCode, 0);
     ASSERT_EQ(orvane({"preset", "save", "OrvaneOne", path("one.aupreset")}).exitCode, 0);
     write(folder / "hostile.aupreset", hostilePreset(slurp(folder / "one.aupreset")));
@@ -71,8 +71,24 @@ TEST(BadInput, EachGetsOneSentenceAndLeavesTheOutputAlone) {
         {"NaN in automation", render("in.wav", {"--automation", path("nan.csv")}), "nan.csv:1"},
         {"infinity in automation", render("in.wav", {"--automation", path("inf.csv")}),
          "inf.csv:1"},
-        {"a million changes at one frame", render("in.wav", {"--automation", path("million.csv")}),
-         "refused the automation"},
+        {"XML preset nested 200,000 deep", render("in.wav", {"--preset", path("deep.aupreset")}),
+         "nests deeper than 512 levels"},
+        {"binary preset nested 100,000 deep",
+         render("in.wav", {"--preset", path("deep-binary.aupreset")}),
+         "nests deeper than 512 levels"},
+        {"binary preset sharing one array 2^40 times",
+         render("in.wav", {"--preset", path("shared.aupreset")}), "would expand past"},
+        {"binary preset holding itself", render("in.wav", {"--preset", path("itself.aupreset")}),
+         "contains itself"},
+        {"preset larger than 16 MB", render("in.wav", {"--preset", path("huge.aupreset")}),
+         "too large to be a preset"},
+        {"preset that never ends", render("in.wav", {"--preset", "/dev/zero"}),
+         "too large to be a preset"},
+        {"bypass refused",
+         {"render", BROKEN_BUNDLE, path("in.wav"), path("out.wav"), "--bypass"},
+         "cannot be bypassed: that property cannot be written (status -10865)"},
+        {"automation that never ends", render("in.wav", {"--automation", "/dev/zero"}),
+         "/dev/zero:1: the line is longer than 1000 characters"},
         {"another plug-in's preset", render("in.wav", {"--preset", path("two.aupreset")}),
          "refused the preset"},
         {"hostile parameter blob", render("in.wav", {"--preset", path("hostile.aupreset")}),

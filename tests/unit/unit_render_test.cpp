@@ -16,11 +16,15 @@ struct Feed {
     float value = 0;       // every input sample
     bool silent = false;   // mark the input as silence
     bool nullData = false; // hand back null sample pointers
+    UInt32 buffers = 0;    // when not 0, hand back this many buffers
 };
 
 OSStatus supply(void* refCon, AudioUnitRenderActionFlags* flags, const AudioTimeStamp*, UInt32,
                 UInt32 frames, AudioBufferList* data) {
     const auto* feed = static_cast<const Feed*>(refCon);
+    if (feed->buffers != 0) {
+        data->mNumberBuffers = std::min(data->mNumberBuffers, feed->buffers);
+    }
     for (UInt32 b = 0; b < data->mNumberBuffers; ++b) {
         if (feed->nullData) {
             data->mBuffers[b].mData = nullptr;
@@ -75,12 +79,17 @@ TEST(UnitRender, RefusesWhatItCannotProcess) {
     RawRig rig;
     AudioUnitRenderActionFlags flags = 0;
     Output three(3, 64);
-    EXPECT_NE(rig.render(three, 64, flags), noErr);
+    EXPECT_EQ(rig.render(three, 64, flags), kAudio_ParamError) << "the kit's own check";
     for (const auto& channel : three.samples) {
         EXPECT_EQ(channel, std::vector<float>(64, 7.0f)) << "the output must stay untouched";
     }
-    rig.feed.nullData = true;
+    // An input handed back with fewer channels than the format passes the kit and reaches the
+    // unit's own check of the buffer layout.
+    rig.feed.buffers = 1;
     Output two(2, 64);
+    EXPECT_EQ(rig.render(two, 64, flags), kAudioUnitErr_FormatNotSupported);
+    rig.feed.buffers = 0;
+    rig.feed.nullData = true;
     EXPECT_EQ(rig.render(two, 64, flags), kAudioUnitErr_InvalidPropertyValue);
 }
 
@@ -139,6 +148,13 @@ TEST(UnitRender, AfterResetTheFirstRenderStartsAtTheStoredValues) {
     EXPECT_GT(gliding, 0.45f) << "a plain set glides";
     AudioUnitReset(rig.unit(), kAudioUnitScope_Global, 0);
     EXPECT_NEAR(rig.render(input)[0], 0.5 * std::pow(10.0, -18.0 / 20), 1e-6);
+}
+
+TEST(UnitRender, AValueSetBeforeInitialisationIsInForceFromTheFirstSample) {
+    UnitRig rig(2, 48000, false);
+    ASSERT_EQ(rig.set(output, -18), noErr);
+    rig.plugin.initialize();
+    EXPECT_NEAR(rig.render(Signal(64, 0.5f))[0], 0.5 * std::pow(10.0, -18.0 / 20), 1e-6);
 }
 
 TEST(UnitRender, MatchesTheEngineFedSubBlockBySubBlock) {

@@ -104,6 +104,20 @@ TEST(UnitState, RestoresWhatItSavedWithoutAGlide) {
     CFRelease(read);
 }
 
+TEST(UnitState, ARestoreDropsAutomationQueuedBeforeIt) {
+    UnitRig source;
+    source.set(drive, 20);
+    CFPropertyListRef saved = source.save();
+    UnitRig target;
+    const Signal input(64, 0.25f);
+    target.render(input);
+    ASSERT_EQ(target.set(drive, 80, 10), noErr); // due in the next render call
+    ASSERT_EQ(target.restore(saved), noErr);
+    target.render(input);
+    EXPECT_EQ(target.get(drive), 20);
+    CFRelease(saved);
+}
+
 TEST(UnitState, RefusesForeignOrMalformedStatesAndChangesNothing) {
     UnitRig source;
     CFPropertyListRef saved = source.save();

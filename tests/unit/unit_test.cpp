@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <malloc.h>
 
 namespace orvane::test {
 namespace {
@@ -222,6 +223,36 @@ TEST(Unit, MetersFollowTheOutputAndRestAfterReset) {
 
     AudioUnitReset(rig.unit(), kAudioUnitScope_Global, 0);
     EXPECT_EQ(rig.meters(), (std::array<float, 2>{-100, 0}));
+}
+
+// A buffer shorter than the value gets its start; what the unit made for the rest (the view's
+// class name, a whole saved state, a parameter's name) must not stay allocated.
+TEST(Unit, ShortPropertyReadsLeaveNothingAllocated) {
+    UnitRig rig;
+    const auto shortReads = [&] {
+        for (int k = 0; k < 200; ++k) {
+            CFURLRef url = nullptr;
+            UInt32 size = sizeof url;
+            ASSERT_EQ(AudioUnitGetProperty(rig.unit(), kAudioUnitProperty_CocoaUI,
+                                           kAudioUnitScope_Global, 0, &url, &size),
+                      noErr);
+            CFRelease(url);
+            std::uint32_t half = 0;
+            size = sizeof half;
+            ASSERT_EQ(AudioUnitGetProperty(rig.unit(), kAudioUnitProperty_ClassInfo,
+                                           kAudioUnitScope_Global, 0, &half, &size),
+                      noErr);
+            AudioUnitParameterUnit unitOnly{};
+            size = 4;
+            ASSERT_EQ(AudioUnitGetProperty(rig.unit(), kAudioUnitProperty_ParameterInfo,
+                                           kAudioUnitScope_Global, drive, &unitOnly, &size),
+                      noErr);
+        }
+    };
+    shortReads(); // first-use caches
+    const std::size_t before = mallinfo2().uordblks;
+    shortReads();
+    EXPECT_LT(mallinfo2().uordblks, before + 1024);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <AudioUnitSDK/AUPlugInDispatch.h>
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +10,57 @@ namespace {
 AUBase& unitOf(void* self) {
     auto* instance = static_cast<AudioComponentPlugInInstance*>(self);
     return *static_cast<AUBase*>(static_cast<ComponentBase*>(instance->mPad[0]));
+}
+
+// Where a property's value holds references the caller owns: the value's start, or none.
+std::vector<std::size_t> ownedReferences(AudioUnitPropertyID id, const std::byte* value,
+                                         UInt32 size) {
+    switch (id) {
+    case kAudioUnitProperty_ClassInfo:
+    case kAudioUnitProperty_ParameterValueStrings:
+    case kAudioUnitProperty_FactoryPresets:
+    case kAudioUnitProperty_ElementName:
+        return {0};
+    case kAudioUnitProperty_PresentPreset:
+        return {offsetof(AUPreset, presetName)};
+    case kAudioUnitProperty_ParameterInfo: {
+        AudioUnitParameterInfo info;
+        if (size < sizeof info) {
+            return {};
+        }
+        std::memcpy(&info, value, sizeof info);
+        if ((info.flags & kAudioUnitParameterFlag_CFNameRelease) == 0) {
+            return {};
+        }
+        return {offsetof(AudioUnitParameterInfo, cfNameString)};
+    }
+    case kAudioUnitProperty_CocoaUI: {
+        std::vector<std::size_t> at{offsetof(AudioUnitCocoaViewInfo, mCocoaAUViewBundleLocation)};
+        for (std::size_t o = offsetof(AudioUnitCocoaViewInfo, mCocoaAUViewClass);
+             o + sizeof(CFStringRef) <= size; o += sizeof(CFStringRef)) {
+            at.push_back(o);
+        }
+        return at;
+    }
+    default:
+        return {};
+    }
+}
+
+// A short buffer gets the start of the value; the references it could not take whole are
+// released here, or nobody would.
+void releaseUndelivered(AudioUnitPropertyID id, const std::byte* value, UInt32 size,
+                        UInt32 delivered) {
+    for (const std::size_t at : ownedReferences(id, value, size)) {
+        CFTypeRef reference = nullptr;
+        if (at + sizeof reference <= delivered || at + sizeof reference > size) {
+            continue;
+        }
+        std::memcpy(&reference, value + at, sizeof reference);
+        if (reference != nullptr) {
+            CFRelease(reference);
+        }
+    }
 }
 
 bool open(void* self) {
@@ -106,6 +158,7 @@ OSStatus GetProperty(void* self, AudioUnitPropertyID inID, AudioUnitScope inScop
             err = unit.DispatchGetProperty(inID, inScope, inElement, whole.data());
             if (err == noErr) {
                 std::memcpy(outData, whole.data(), *ioDataSize);
+                releaseUndelivered(inID, whole.data(), size, *ioDataSize);
             }
             return err;
         }

@@ -124,7 +124,9 @@ void AUIOElement::DeallocateBuffer() noexcept {
 }
 
 AudioBufferList& AUIOElement::PrepareBuffer(UInt32 frames) noexcept {
-    const UInt32 buffers = mList->mNumberBuffers;
+    // Whoever filled the list last (a host's render callback) may have changed its count.
+    const UInt32 buffers = NumberBuffers();
+    mList->mNumberBuffers = buffers;
     const std::size_t stride = buffers > 0 ? mStorage.size() / buffers : 0;
     const UInt32 channelsPerBuffer = buffers == 1 ? mStreamFormat.mChannelsPerFrame : 1;
     for (UInt32 b = 0; b < buffers; ++b) {

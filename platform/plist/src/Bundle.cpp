@@ -1,5 +1,6 @@
 #include "Object.h"
 
+#include <dlfcn.h>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
@@ -99,6 +100,8 @@ CFBundleRef CFBundleCreate(CFAllocatorRef, CFURLRef bundleURL) {
     return b;
 }
 
+// Two folders of the search path can hold copies of one bundle; the answer is the copy whose
+// code this process runs, found by its file (a copy elsewhere is another file), else the first.
 CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef bundleID) {
     auto* id = cf::string(bundleID);
     if (id == nullptr) {
@@ -106,13 +109,25 @@ CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef bundleID) {
     }
     Table& t = table();
     std::lock_guard lock(t.mutex);
+    CFBundleRef first = nullptr;
     for (auto& [path, b] : t.byPath) {
         auto* own = cf::string(CFDictionaryGetValue(b->info, kCFBundleIdentifierKey));
-        if (own != nullptr && own->utf8 == id->utf8) {
+        if (own == nullptr || own->utf8 != id->utf8) {
+            continue;
+        }
+        first = first ? first : b;
+        CFURLRef executable = CFBundleCopyExecutableURL(b);
+        if (executable == nullptr) {
+            continue;
+        }
+        void* loaded = dlopen(urlOf(executable)->path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+        CFRelease(executable);
+        if (loaded != nullptr) {
+            dlclose(loaded);
             return b;
         }
     }
-    return nullptr;
+    return first;
 }
 
 CFStringRef CFBundleGetIdentifier(CFBundleRef b) {

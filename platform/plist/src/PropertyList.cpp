@@ -1,13 +1,12 @@
 // Conversion between CF values and libplist nodes; libplist does the XML and binary formats.
 
 #include "Object.h"
+#include "Screening.h"
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <plist/plist.h>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -18,7 +17,7 @@ using Node = std::unique_ptr<void, NodeFree>;
 
 // Builds the libplist tree of a CF value; on failure null and a reason.
 Node toNode(CFTypeRef value, std::string& why, int depth = 0) {
-    if (depth > 512) {
+    if (depth > plistscreen::nestingLimit) {
         why = "the property list nests too deeply";
         return nullptr;
     }
@@ -82,7 +81,7 @@ Node toNode(CFTypeRef value, std::string& why, int depth = 0) {
 }
 
 CFTypeRef fromNode(plist_t node, std::string& why, int depth = 0) {
-    if (depth > 512) {
+    if (depth > plistscreen::nestingLimit) {
         why = "the property list nests too deeply";
         return nullptr;
     }
@@ -179,90 +178,6 @@ CFTypeRef fromNode(plist_t node, std::string& why, int depth = 0) {
     }
 }
 
-// What is wrong with a binary property list's dictionary keys, or "". libplist stops the whole
-// process on an assertion when asked for a key holding a NUL character, which the binary format
-// can spell, so the keys are looked over first. Every dictionary and key of a list as libplist
-// writes it takes bytes of its own, so a walk longer than that meets objects that overlap: such
-// a list is refused too. A list this walk cannot follow is left to libplist to judge.
-std::string keyProblem(const unsigned char* bytes, std::size_t size) {
-    if (size < 8 + 32) {
-        return {};
-    }
-    const auto number = [&](std::uint64_t at, std::uint64_t width, std::uint64_t& out) {
-        if (width == 0 || width > 8 || at > size || size - at < width) {
-            return false;
-        }
-        out = 0;
-        for (std::uint64_t i = 0; i < width; ++i) {
-            out = out << 8 | bytes[at + i];
-        }
-        return true;
-    };
-    const unsigned char* trailer = bytes + size - 32;
-    const std::uint64_t offsetWidth = trailer[6];
-    const std::uint64_t refWidth = trailer[7];
-    std::uint64_t objects = 0, table = 0;
-    if (!number(size - 24, 8, objects) || !number(size - 8, 8, table) || objects > size ||
-        refWidth == 0) {
-        return {};
-    }
-    const auto offset = [&](std::uint64_t object, std::uint64_t& out) {
-        return object < objects && number(table + object * offsetWidth, offsetWidth, out) &&
-               out < size;
-    };
-    // An object's kind, and where its contents start and how many items they hold.
-    const auto header = [&](std::uint64_t at, unsigned& kind, std::uint64_t& start,
-                            std::uint64_t& count) {
-        kind = bytes[at] >> 4;
-        count = bytes[at] & 0xF;
-        start = at + 1;
-        if (count == 0xF) {
-            if (start >= size || bytes[start] >> 4 != 1) {
-                return false;
-            }
-            const std::uint64_t width = std::uint64_t(1) << (bytes[start] & 0xF);
-            if (!number(start + 1, width, count)) {
-                return false;
-            }
-            start += 1 + width;
-        }
-        return start <= size;
-    };
-    std::uint64_t budget = 2 * std::uint64_t(size);
-    std::vector<bool> seen(objects);
-    for (std::uint64_t object = 0; object < objects; ++object) {
-        std::uint64_t at = 0, start = 0, count = 0;
-        unsigned kind = 0;
-        if (!offset(object, at) || !header(at, kind, start, count) || kind != 0xD) {
-            continue;
-        }
-        count = std::min(count, (size - start) / refWidth);
-        for (std::uint64_t k = 0; k < count; ++k) {
-            std::uint64_t key = 0, keyAt = 0, text = 0, length = 0;
-            unsigned keyKind = 0;
-            if (budget-- == 0) {
-                return "its objects overlap";
-            }
-            if (!number(start + k * refWidth, refWidth, key) || key >= objects || seen[key] ||
-                !offset(key, keyAt) || !header(keyAt, keyKind, text, length)) {
-                continue;
-            }
-            seen[key] = true;
-            const std::uint64_t unit = keyKind == 0x5 ? 1 : keyKind == 0x6 ? 2 : 0;
-            length = unit == 0 ? 0 : std::min(length, (size - text) / unit);
-            for (std::uint64_t i = 0; i < length; ++i) {
-                if (budget-- == 0) {
-                    return "its objects overlap";
-                }
-                if (bytes[text + i * unit] == 0 && bytes[text + i * unit + unit - 1] == 0) {
-                    return "a dictionary key holds a NUL character";
-                }
-            }
-        }
-    }
-    return {};
-}
-
 void report(CFErrorRef* error, CFIndex code, std::string description) {
     if (error != nullptr) {
         *error = cf::makeError(code, std::move(description));
@@ -285,10 +200,11 @@ CFPropertyListRef CFPropertyListCreateWithData(CFAllocatorRef, CFDataRef data, C
     const auto* bytes = reinterpret_cast<const char*>(d->bytes.data());
     const auto length = static_cast<std::uint32_t>(d->bytes.size());
     const bool binary = plist_is_binary(bytes, length) != 0;
-    if (const std::string problem = binary ? keyProblem(d->bytes.data(), d->bytes.size()) : "";
+    if (const std::string problem = binary ? plistscreen::binaryProblem(d->bytes.data(), length)
+                                           : plistscreen::xmlProblem(bytes, length);
         !problem.empty()) {
         report(error, kCFPropertyListReadCorruptError,
-               "the binary property list is damaged: " + problem);
+               std::string(binary ? "the binary" : "the XML") + " property list " + problem);
         return nullptr;
     }
     plist_t root = nullptr;

@@ -1,5 +1,6 @@
 // A deliberately faulty effect for the validator to catch: its feedback grows without bound,
-// so loud input ends in non-finite samples, and Reset forgets to clear the echo.
+// so loud input ends in non-finite samples, and Reset forgets to clear the echo. It also
+// refuses to be bypassed, which a host must report rather than render the effect.
 
 #include <AudioUnitSDK/AUEffectBase.h>
 #include <AudioUnitSDK/AUPlugInDispatch.h>
@@ -33,6 +34,14 @@ public:
         info.flags = kAudioUnitParameterFlag_IsReadable | kAudioUnitParameterFlag_IsWritable |
                      kAudioUnitParameterFlag_HasCFNameString;
         return noErr;
+    }
+
+    OSStatus SetProperty(AudioUnitPropertyID id, AudioUnitScope scope, AudioUnitElement element,
+                         const void* data, UInt32 size) override {
+        if (id == kAudioUnitProperty_BypassEffect) {
+            return kAudioUnitErr_PropertyNotWritable;
+        }
+        return AUEffectBase::SetProperty(id, scope, element, data, size);
     }
 
     UInt32 SupportedNumChannels(const AUChannelInfo** info) override {

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-namespace orvane::lv2 {
+namespace orvane {
 
 // A parameter vector handed from a host thread to the render thread without a lock: the writer
 // marks the sequence odd while it writes, and the reader takes the values only when the
@@ -43,10 +43,21 @@ public:
         return true;
     }
 
+    // Render thread. As take, and what it took becomes the parameter store's values too.
+    bool take(ParameterVector& v, std::array<std::atomic<float>, parameterCount>& store) {
+        if (!take(v)) {
+            return false;
+        }
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            store[i].store(v[i], std::memory_order_relaxed);
+        }
+        return true;
+    }
+
 private:
     std::array<std::atomic<float>, parameterCount> values{};
     std::atomic<std::uint32_t> sequence{0};
     std::uint32_t taken = 0; // render thread only
 };
 
-} // namespace orvane::lv2
+} // namespace orvane

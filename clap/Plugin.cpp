@@ -1,0 +1,247 @@
+// The CLAP plug-ins of one variant, stereo and mono: their instances and what the module's
+// entry lists of them.
+
+#include "clap/Plugin.h"
+
+#include "clap/Events.h"
+#include "clap/Extensions.h"
+#include "clap/Module.h"
+#include "variants/Component.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace orvane::clap {
+
+Plugin::Plugin(const clap_plugin_t& shape, std::uint32_t channels)
+    : plugin_(shape), channels_(channels) {
+    plugin_.plugin_data = this;
+    for (std::uint32_t id = 0; id < parameterCount; ++id) {
+        store[id].store(defaultValues[id], std::memory_order_relaxed);
+    }
+}
+
+bool Plugin::activate(double rate) {
+    if (!supportsRate(rate)) {
+        return false;
+    }
+    sampleRate_ = rate;
+    reset();
+    return true;
+}
+
+void Plugin::reset() {
+    automation.bump();
+    preparePending = true;
+    meters = {meterRest, 0};
+    vuLevel.store(meterRest, std::memory_order_relaxed);
+    gainReduction.store(0, std::memory_order_relaxed);
+}
+
+clap_process_status Plugin::process(const clap_process_t& p) {
+    const std::uint32_t frames = p.frames_count;
+    if (frames > 0) {
+        if (p.audio_inputs == nullptr || p.audio_outputs == nullptr || p.audio_inputs_count < 1 ||
+            p.audio_outputs_count < 1 || p.audio_inputs[0].channel_count != channels_ ||
+            p.audio_outputs[0].channel_count != channels_ || p.audio_inputs[0].data32 == nullptr ||
+            p.audio_outputs[0].data32 == nullptr) {
+            return clapProcessError;
+        }
+        for (std::uint32_t c = 0; c < channels_; ++c) {
+            inputs[c] = p.audio_inputs[0].data32[c];
+            outputs[c] = p.audio_outputs[0].data32[c];
+            if (inputs[c] == nullptr || outputs[c] == nullptr) {
+                return clapProcessError;
+            }
+        }
+    }
+
+    ParameterVector snapshot;
+    for (std::uint32_t id = 0; id < parameterCount; ++id) {
+        snapshot[id] = store[id].load(std::memory_order_relaxed);
+    }
+    takeRestored(snapshot);
+
+    // The block is rendered in segments between bypass changes; each value change goes to the
+    // queue of the segment it falls in, at its frame there.
+    std::uint32_t begin = 0;
+    forEachChange(p.in_events, frames, [&](const Change& change) {
+        const std::uint32_t frame = std::max(change.frame, begin);
+        if (change.id == bypassId) {
+            const bool on = change.value > 0;
+            if (on != bypassed.load(std::memory_order_relaxed)) {
+                renderSegment(begin, frame, snapshot);
+                begin = frame;
+                bypassed.store(on, std::memory_order_relaxed);
+            }
+        } else if (bypassed.load(std::memory_order_relaxed)) {
+            // Bypassed as the unit's bypass is: changes reach the store, to act when enabled.
+            snapshot[change.id] = change.value;
+            store[change.id].store(change.value, std::memory_order_relaxed);
+        } else {
+            velmorstrip::Event event;
+            event.offset = frame - begin;
+            event.parameter = change.id;
+            event.startValue = change.value;
+            automation.push(event); // a refusal drops all queued changes, as it does in the unit
+        }
+    });
+    renderSegment(begin, frames, snapshot);
+    vuLevel.store(meters.level, std::memory_order_relaxed);
+    gainReduction.store(meters.reduction, std::memory_order_relaxed);
+    return clapProcessContinue;
+}
+
+// Bypassed, the input passes unchanged and the engine does not run, so the meters keep their
+// readings.
+void Plugin::renderSegment(std::uint32_t begin, std::uint32_t end, ParameterVector& snapshot) {
+    if (end <= begin) {
+        return;
+    }
+    if (bypassed.load(std::memory_order_relaxed)) {
+        for (std::uint32_t c = 0; c < channels_; ++c) {
+            if (inputs[c] != outputs[c]) {
+                std::copy(inputs[c] + begin, inputs[c] + end, outputs[c] + begin);
+            }
+        }
+        return;
+    }
+    if (preparePending) {
+        engine.prepare(sampleRate_, snapshot);
+        preparePending = false;
+    }
+    std::array<const float*, 2> from{};
+    std::array<float*, 2> to{};
+    for (std::uint32_t c = 0; c < channels_; ++c) {
+        from[c] = inputs[c] + begin;
+        to[c] = outputs[c] + begin;
+    }
+    renderBlock(engine, automation, snapshot, from.data(), to.data(), end - begin, channels_,
+                [this](std::uint32_t id, float value) {
+                    store[id].store(value, std::memory_order_relaxed);
+                });
+    meters = readMeters(engine);
+}
+
+// A state loaded since the last block replaces every value, drops what the queue holds and has
+// the engine jump to it, as after the unit's restore.
+void Plugin::takeRestored(ParameterVector& snapshot) {
+    if (!restored.take(snapshot, store)) {
+        return;
+    }
+    automation.bump();
+    preparePending = true;
+}
+
+void Plugin::flush(const clap_input_events_t* in) {
+    forEachChange(in, 1, [this](const Change& change) {
+        if (change.id == bypassId) {
+            bypassed.store(change.value > 0, std::memory_order_relaxed);
+        } else {
+            store[change.id].store(change.value, std::memory_order_relaxed);
+        }
+    });
+}
+
+std::optional<double> Plugin::value(clap_id id) const {
+    if (id == bypassId) {
+        return bypassed.load(std::memory_order_relaxed) ? 1.0 : 0.0;
+    }
+    if (id >= parameterCount || !isExposed(id)) {
+        return std::nullopt;
+    }
+    return store[id].load(std::memory_order_relaxed);
+}
+
+namespace {
+
+bool init(const clap_plugin_t*) {
+    return true;
+}
+
+void destroy(const clap_plugin_t* plugin) {
+    delete &Plugin::of(plugin);
+}
+
+bool activate(const clap_plugin_t* plugin, double rate, std::uint32_t, std::uint32_t) {
+    return Plugin::of(plugin).activate(rate);
+}
+
+void deactivate(const clap_plugin_t*) {}
+
+bool startProcessing(const clap_plugin_t*) {
+    return true;
+}
+
+void stopProcessing(const clap_plugin_t*) {}
+
+void reset(const clap_plugin_t* plugin) {
+    Plugin::of(plugin).reset();
+}
+
+clap_process_status process(const clap_plugin_t* plugin, const clap_process_t* p) {
+    return p == nullptr ? clapProcessError : Plugin::of(plugin).process(*p);
+}
+
+void onMainThread(const clap_plugin_t*) {}
+
+// e.g. orvane-three, the stem of the identifiers com.velmor.orvane-three and
+// com.velmor.orvane-three-mono (whose names are OrvaneThree and OrvaneThree Mono).
+std::string lowerName() {
+    std::string lower = "orvane-";
+    for (const char c : variant.name.substr(std::string_view("Orvane").size())) {
+        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return lower;
+}
+
+const std::string stereoId = "com.velmor." + lowerName();
+const std::string monoId = stereoId + "-mono";
+const std::string stereoName(variant.name);
+const std::string monoName = stereoName + " Mono";
+const std::string url = "https://velmor.com/plugins/" + lowerName();
+
+// Where hosts file them: an effect for mixing, a channel strip of saturation, equalisation and
+// compression.
+constexpr const char* stereoFeatures[] = {
+    "audio-effect",         "mixing", "equalizer", "compressor", "distortion", "filter", "stereo",
+    "velmor:channel-strip", nullptr};
+constexpr const char* monoFeatures[] = {
+    "audio-effect",         "mixing", "equalizer", "compressor", "distortion", "filter", "mono",
+    "velmor:channel-strip", nullptr};
+
+constexpr const char* description =
+    "Console channel strip: low cut, drive, equalisation, one-knob compressor, output trim";
+
+const clap_plugin_descriptor_t stereoDescriptor{
+    clapVersion, stereoId.c_str(), stereoName.c_str(),  "Velmor",    url.c_str(),
+    url.c_str(), url.c_str(),      ORVANE_CLAP_VERSION, description, stereoFeatures};
+const clap_plugin_descriptor_t monoDescriptor{
+    clapVersion, monoId.c_str(), monoName.c_str(),    "Velmor",    url.c_str(),
+    url.c_str(), url.c_str(),    ORVANE_CLAP_VERSION, description, monoFeatures};
+
+template <const clap_plugin_descriptor_t& descriptor>
+constexpr clap_plugin_t shape{
+    &descriptor,     nullptr,        init,        destroy,       activate,  deactivate,
+    startProcessing, stopProcessing, clap::reset, clap::process, extension, onMainThread};
+
+const clap_plugin_t* create(const clap_host_t* host, const char* id) {
+    if (host == nullptr || id == nullptr || (id != stereoId && id != monoId)) {
+        return nullptr;
+    }
+    Plugin* plugin = id == stereoId ? new (std::nothrow) Plugin(shape<stereoDescriptor>, 2)
+                                    : new (std::nothrow) Plugin(shape<monoDescriptor>, 1);
+    return plugin == nullptr ? nullptr : plugin->clapPlugin();
+}
+
+} // namespace
+
+} // namespace orvane::clap
+
+const OrvaneClapVariant& ORVANE_JOIN(orvaneClapVariant, ORVANE_VARIANT)() {
+    using namespace orvane::clap;
+    static const OrvaneClapVariant plugins{&stereoDescriptor, &monoDescriptor, create};
+    return plugins;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "clap/abi/Clap.h"
+#include "unit/AutomationQueue.h"
+#include "unit/Handoff.h"
+#include "unit/RenderDriver.h"
+#include "variants/Variant.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <optional>
+
+namespace orvane::clap {
+
+// The bypass parameter: outside the nine identifiers, so theirs stay the parameters' own.
+inline constexpr clap_id bypassId = 1000;
+
+// One instance of the mono or the stereo plug-in.
+//
+// Parameter values live in `store`, as in the effect unit's parameter store: the audio thread
+// writes what the host's events set, a flush what it was given, a state load what it validated,
+// and the host and a save read it. A value event inside process goes through the automation
+// queue and lands at its frame; a value given to flush, which runs between blocks, counts from
+// the next block's first frame, as a value the unit is given between renders. Before the first
+// block after activation the engine starts from the values then held, without a glide.
+class Plugin {
+public:
+    // Any thread (the factory's). `shape` holds the descriptor and the calls; `channels` is 1
+    // or 2.
+    Plugin(const clap_plugin_t& shape, std::uint32_t channels);
+
+    const clap_plugin_t* clapPlugin() const { return &plugin_; }
+    static Plugin& of(const clap_plugin_t* plugin) {
+        return *static_cast<Plugin*>(plugin->plugin_data);
+    }
+
+    // Main thread, inactive.
+    bool activate(double rate);
+    // Audio thread, active: queued changes dropped, the engine prepared afresh at the next block
+    // from the values then in force, the meters at rest.
+    void reset();
+    // Audio thread, active and processing.
+    clap_process_status process(const clap_process_t& process);
+    // Audio thread while active, else main thread; never beside process.
+    void flush(const clap_input_events_t* in);
+
+    std::uint32_t channels() const { return channels_; }
+    double sampleRate() const { return sampleRate_; }
+    // Main thread. The value a parameter holds now, or nothing for an identifier not listed.
+    std::optional<double> value(clap_id id) const;
+
+    // Main thread; may run beside process.
+    bool save(const clap_ostream_t& stream) const;
+    bool load(const clap_istream_t& stream);
+
+private:
+    void takeRestored(ParameterVector& snapshot);
+    void renderSegment(std::uint32_t begin, std::uint32_t end, ParameterVector& snapshot);
+
+    clap_plugin_t plugin_;
+    std::uint32_t channels_;
+    double sampleRate_ = 48000;
+
+    Engine engine;
+    velmorstrip::AutomationQueue<parameterCount> automation;
+    std::array<std::atomic<float>, parameterCount> store;
+    std::atomic<bool> bypassed{false};
+    Handoff restored;
+    bool preparePending = true; // audio thread, and main thread while inactive
+    MeterReading meters{meterRest, 0};
+    std::atomic<float> vuLevel{meterRest};
+    std::atomic<float> gainReduction{0};
+
+    // Audio thread, during process only: the block's channels.
+    std::array<const float*, 2> inputs{};
+    std::array<float*, 2> outputs{};
+};
+
+} // namespace orvane::clap

@@ -1,0 +1,42 @@
+# Where `cmake --install` puts things. Everything is relative to the prefix, so that one build
+# installs for a user or for the system, and CPack can package it:
+#
+#   <prefix>/bin/orvane                 finds the platform libraries at $ORIGIN/../lib
+#   <prefix>/lib/liborvane_*.so
+#   LV2, component bundles, orvane.clap under a prefix in the user's home (the default,
+#                                       ~/.local): ~/.lv2, ~/.audio-components and ~/.clap,
+#                                       where hosts look for a user's plug-ins; under any other
+#                                       prefix (/usr, /usr/local, a package's): <prefix>/lib/lv2,
+#                                       <prefix>/lib/audio-components and <prefix>/lib/clap
+#
+# The plug-ins' folders are worked out when installing, from the prefix given then:
+# ORVANE_LV2_INSTALL_DIR, ORVANE_COMPONENT_INSTALL_DIR and ORVANE_CLAP_INSTALL_DIR are
+# destinations for install() that the install script expands.
+if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
+  set(CMAKE_INSTALL_PREFIX "$ENV{HOME}/.local" CACHE PATH "Install prefix" FORCE)
+endif()
+# Debian's multiarch folder is for libraries other packages link; ours are the programs' own.
+set(CMAKE_INSTALL_LIBDIR lib CACHE PATH "Object code libraries (lib)")
+include(GNUInstallDirs)
+
+install(CODE [[
+  set(ORVANE_HOME "$ENV{HOME}")
+  cmake_path(ABSOLUTE_PATH CMAKE_INSTALL_PREFIX NORMALIZE OUTPUT_VARIABLE orvane_prefix)
+  cmake_path(IS_PREFIX ORVANE_HOME "${orvane_prefix}" NORMALIZE orvane_user_install)
+  if(orvane_user_install AND NOT ORVANE_HOME STREQUAL "")
+    file(RELATIVE_PATH ORVANE_LV2_DESTINATION "${orvane_prefix}" "${ORVANE_HOME}/.lv2")
+    file(RELATIVE_PATH ORVANE_COMPONENT_DESTINATION "${orvane_prefix}"
+         "${ORVANE_HOME}/.audio-components")
+    file(RELATIVE_PATH ORVANE_CLAP_DESTINATION "${orvane_prefix}" "${ORVANE_HOME}/.clap")
+  else()
+    set(ORVANE_LV2_DESTINATION lib/lv2)
+    set(ORVANE_COMPONENT_DESTINATION lib/audio-components)
+    set(ORVANE_CLAP_DESTINATION lib/clap)
+  endif()
+  message(STATUS "LV2 bundles: ${orvane_prefix}/${ORVANE_LV2_DESTINATION}")
+  message(STATUS "Component bundles: ${orvane_prefix}/${ORVANE_COMPONENT_DESTINATION}")
+  message(STATUS "CLAP module: ${orvane_prefix}/${ORVANE_CLAP_DESTINATION}")
+]])
+set(ORVANE_LV2_INSTALL_DIR [[${ORVANE_LV2_DESTINATION}]])
+set(ORVANE_COMPONENT_INSTALL_DIR [[${ORVANE_COMPONENT_DESTINATION}]])
+set(ORVANE_CLAP_INSTALL_DIR [[${ORVANE_CLAP_DESTINATION}]])

@@ -1,0 +1,86 @@
+#include "lv2/ui/ToolTipWindow.h"
+
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Text.h"
+
+#include <X11/Xlib.h>
+#include <cairo-xlib.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvane::lv2 {
+
+namespace {
+
+// Points, before the pixel scale: what desktop tool tips look like by default.
+constexpr double fontSize = 11, padding = 4;
+constexpr double offsetX = 4, offsetY = 20;
+constexpr gfx::Color paper = gfx::Color::srgb(1, 1, 0.88), ink = gfx::Color::srgb(0.1, 0.1, 0.1);
+
+} // namespace
+
+ToolTipWindow::ToolTipWindow(Display* display, std::string text, int rootX, int rootY,
+                             double pixelScale)
+    : display_(display), text_(std::move(text)) {
+    const gfx::TextAttributes attributes{gfx::Font::system(fontSize, gfx::FontWeight::regular),
+                                         ink};
+    const gfx::Size size = gfx::measureText(text_, attributes);
+    const int width = int(std::ceil((size.width + 2 * padding) * pixelScale));
+    const int height = int(std::ceil((size.height + 2 * padding) * pixelScale));
+    const int screen = DefaultScreen(display_);
+    const Window root = RootWindow(display_, screen);
+    // On the screen, even by its right or bottom edge; where the tip covered the pointer, the
+    // pointer would leave the window it rests on and take the tip away.
+    const int dx = int(std::lround(offsetX * pixelScale)),
+              dy = int(std::lround(offsetY * pixelScale));
+    const int x = std::clamp(rootX + dx, 0, std::max(0, DisplayWidth(display_, screen) - width));
+    int y = rootY + dy;
+    if (y + height > DisplayHeight(display_, screen)) {
+        y = std::max(0, rootY - dy - height);
+    }
+
+    // The picture is the window's background: the server shows it whenever the window is
+    // exposed, with nothing more from us.
+    const Pixmap picture = XCreatePixmap(display_, root, unsigned(width), unsigned(height),
+                                         unsigned(DefaultDepth(display_, screen)));
+    cairo_surface_t* surface = cairo_xlib_surface_create(
+        display_, picture, DefaultVisual(display_, screen), width, height);
+    cairo_t* cr = cairo_create(surface);
+    {
+        gfx::Context context(cr, pixelScale);
+        gfx::CurrentContext current(context);
+        paper.setFill();
+        cairo_paint(cr);
+        // A one-pixel border, in points.
+        const double pixel = 1 / pixelScale;
+        ink.setStroke();
+        cairo_set_line_width(cr, pixel);
+        cairo_rectangle(cr, pixel / 2, pixel / 2, width * pixel - pixel, height * pixel - pixel);
+        cairo_stroke(cr);
+        gfx::drawText(text_, {padding, padding}, attributes);
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.background_pixmap = picture;
+    window_ =
+        XCreateWindow(display_, root, x, y, unsigned(width), unsigned(height), 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixmap, &a);
+    XFreePixmap(display_, picture);
+    XStoreName(display_, window_, text_.c_str());
+    XMapRaised(display_, window_);
+    XFlush(display_);
+}
+
+ToolTipWindow::~ToolTipWindow() {
+    XDestroyWindow(display_, window_);
+    XFlush(display_);
+}
+
+} // namespace orvane::lv2

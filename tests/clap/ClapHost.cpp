@@ -1,0 +1,263 @@
+#include "ClapHost.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace orvane::test {
+
+namespace {
+
+struct EventList {
+    const std::vector<clap_event_param_value_t>* events;
+};
+
+std::uint32_t eventCount(const clap_input_events_t* list) {
+    return std::uint32_t(static_cast<const EventList*>(list->ctx)->events->size());
+}
+
+const clap_event_header_t* eventAt(const clap_input_events_t* list, std::uint32_t index) {
+    const auto& events = *static_cast<const EventList*>(list->ctx)->events;
+    return index < events.size() ? &events[index].header : nullptr;
+}
+
+bool push(const clap_output_events_t*, const clap_event_header_t*) {
+    return true;
+}
+
+clap_event_param_value_t valueEvent(const ParamEvent& e) {
+    clap_event_param_value_t v{};
+    v.header = {sizeof v, e.frame, clapCoreEventSpace, clapEventParamValue, 0};
+    v.param_id = e.id;
+    v.note_id = -1;
+    v.port_index = v.channel = v.key = -1;
+    v.value = e.value;
+    return v;
+}
+
+const void* noExtension(const clap_host_t*, const char*) {
+    return nullptr;
+}
+void nothing(const clap_host_t*) {}
+
+struct Stream {
+    std::string data;
+    std::size_t position = 0;
+    std::size_t chunk;
+};
+
+std::int64_t write(const clap_ostream_t* stream, const void* buffer, std::uint64_t size) {
+    auto& s = *static_cast<Stream*>(stream->ctx);
+    const std::size_t n = std::min<std::uint64_t>(size, s.chunk);
+    s.data.append(static_cast<const char*>(buffer), n);
+    return std::int64_t(n);
+}
+
+std::int64_t read(const clap_istream_t* stream, void* buffer, std::uint64_t size) {
+    auto& s = *static_cast<Stream*>(stream->ctx);
+    const std::size_t n = std::min<std::uint64_t>({size, s.chunk, s.data.size() - s.position});
+    std::memcpy(buffer, s.data.data() + s.position, n);
+    s.position += n;
+    return std::int64_t(n);
+}
+
+} // namespace
+
+std::filesystem::path ClapModule::builtModule() {
+    const char* path = std::getenv("CLAP_PATH");
+    if (path == nullptr) {
+        throw std::runtime_error("CLAP_PATH is not set");
+    }
+    const std::string first(path, std::strcspn(path, ":"));
+    return std::filesystem::path(first) / "orvane.clap";
+}
+
+ClapModule::ClapModule(const std::filesystem::path& file) {
+    library_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library_ == nullptr) {
+        throw std::runtime_error(std::string("cannot open the module: ") + dlerror());
+    }
+    entry_ = static_cast<const clap_plugin_entry_t*>(dlsym(library_, "clap_entry"));
+    if (entry_ == nullptr || entry_->clap_version.major < 1 || !entry_->init(file.c_str())) {
+        throw std::runtime_error("no usable clap_entry");
+    }
+    factory_ = static_cast<const clap_plugin_factory_t*>(entry_->get_factory(clapPluginFactoryId));
+    if (factory_ == nullptr) {
+        throw std::runtime_error("no plug-in factory");
+    }
+}
+
+ClapModule::~ClapModule() {
+    if (entry_ != nullptr) {
+        entry_->deinit();
+    }
+    if (library_ != nullptr) {
+        dlclose(library_);
+    }
+}
+
+std::vector<const clap_plugin_descriptor_t*> ClapModule::descriptors() const {
+    std::vector<const clap_plugin_descriptor_t*> found;
+    for (std::uint32_t k = 0; k < factory_->get_plugin_count(factory_); ++k) {
+        found.push_back(factory_->get_plugin_descriptor(factory_, k));
+    }
+    return found;
+}
+
+ClapInstance::ClapInstance(const ClapModule& module, const std::string& id) {
+    host_ = {clapVersion, this,        "orvane tests", "Velmor", "",
+             "1",         noExtension, nothing,        nothing,  nothing};
+    plugin_ = module.factory().create_plugin(&module.factory(), &host_, id.c_str());
+    if (plugin_ == nullptr || !plugin_->init(plugin_)) {
+        throw std::runtime_error("cannot make " + id);
+    }
+    params_ = extension<clap_plugin_params_t>(clapExtParams);
+    if (params_ == nullptr) {
+        throw std::runtime_error(id + " has no parameters");
+    }
+}
+
+ClapInstance::~ClapInstance() {
+    if (plugin_ != nullptr) {
+        deactivate();
+        plugin_->destroy(plugin_);
+    }
+}
+
+std::uint32_t ClapInstance::channels() const {
+    const auto* ports = extension<clap_plugin_audio_ports_t>(clapExtAudioPorts);
+    clap_audio_port_info_t info{};
+    return ports != nullptr && ports->get(plugin_, 0, true, &info) ? info.channel_count : 0;
+}
+
+void ClapInstance::flush(const std::vector<ParamEvent>& events) {
+    std::vector<clap_event_param_value_t> list;
+    for (const ParamEvent& e : events) {
+        list.push_back(valueEvent(e));
+    }
+    EventList context{&list};
+    const clap_input_events_t in{&context, eventCount, eventAt};
+    const clap_output_events_t out{nullptr, push};
+    params_->flush(plugin_, &in, &out);
+}
+
+bool ClapInstance::activate(double rate, std::uint32_t maxFrames) {
+    active_ = plugin_->activate(plugin_, rate, 1, maxFrames);
+    processing_ = active_ && plugin_->start_processing(plugin_);
+    return active_;
+}
+
+void ClapInstance::deactivate() {
+    if (processing_) {
+        plugin_->stop_processing(plugin_);
+        processing_ = false;
+    }
+    if (active_) {
+        plugin_->deactivate(plugin_);
+        active_ = false;
+    }
+}
+
+std::vector<std::vector<float>> ClapInstance::process(const std::vector<float>& input,
+                                                      const std::vector<ParamEvent>& events) {
+    return run(std::vector<std::vector<float>>(channels(), input), events, false);
+}
+
+std::vector<std::vector<float>> ClapInstance::process(const std::vector<std::vector<float>>& input,
+                                                      const std::vector<ParamEvent>& events) {
+    return run(input, events, false);
+}
+
+std::vector<std::vector<float>>
+ClapInstance::processInPlace(const std::vector<float>& input,
+                             const std::vector<ParamEvent>& events) {
+    return run(std::vector<std::vector<float>>(channels(), input), events, true);
+}
+
+std::vector<std::vector<float>> ClapInstance::run(std::vector<std::vector<float>> in,
+                                                  const std::vector<ParamEvent>& events,
+                                                  bool inPlace) {
+    const auto count = std::uint32_t(in.size());
+    const std::size_t frames = count > 0 ? in[0].size() : 0;
+    std::vector<std::vector<float>> out(count, std::vector<float>(frames, 0.0f));
+    std::vector<float*> inPointers, outPointers;
+    for (std::uint32_t c = 0; c < count; ++c) {
+        inPointers.push_back(in[c].data());
+        outPointers.push_back(inPlace ? in[c].data() : out[c].data());
+    }
+    std::vector<clap_event_param_value_t> list;
+    for (const ParamEvent& e : events) {
+        list.push_back(valueEvent(e));
+    }
+    call(std::uint32_t(frames), inPointers, outPointers, list);
+    return inPlace ? in : out;
+}
+
+void ClapInstance::call(std::uint32_t frames, std::vector<float*>& in, std::vector<float*>& out,
+                        const std::vector<clap_event_param_value_t>& events) {
+    EventList context{&events};
+    const clap_input_events_t inEvents{&context, eventCount, eventAt};
+    const clap_output_events_t outEvents{nullptr, push};
+    const auto count = std::uint32_t(in.size());
+    const clap_audio_buffer_t inBuffer{in.data(), nullptr, count, 0, 0};
+    clap_audio_buffer_t outBuffer{out.data(), nullptr, count, 0, 0};
+    const clap_process_t p{steadyTime_, frames, nullptr,   &inBuffer, &outBuffer,
+                           1,           1,      &inEvents, &outEvents};
+    status_ = plugin_->process(plugin_, &p);
+    steadyTime_ += frames;
+}
+
+void ClapInstance::processPrepared(std::uint32_t frames) {
+    const std::uint32_t count = channels();
+    if (in_.size() != count || in_[0].size() < frames) {
+        in_.assign(count, std::vector<float>(frames, 0.25f));
+        out_.assign(count, std::vector<float>(frames));
+        inPointers_.clear();
+        outPointers_.clear();
+        for (std::uint32_t c = 0; c < count; ++c) {
+            inPointers_.push_back(in_[c].data());
+            outPointers_.push_back(out_[c].data());
+        }
+        events_.clear();
+        for (std::uint32_t k = 0; k < 4; ++k) {
+            events_.push_back(valueEvent({k * frames / 4, 0, double(k * 20)}));
+        }
+    }
+    call(frames, inPointers_, outPointers_, events_);
+}
+
+std::optional<double> ClapInstance::value(clap_id id) const {
+    double v = 0;
+    return params_->get_value(plugin_, id, &v) ? std::optional(v) : std::nullopt;
+}
+
+std::optional<std::string> ClapInstance::text(clap_id id, double value) const {
+    char text[64];
+    return params_->value_to_text(plugin_, id, value, text, sizeof text)
+               ? std::optional<std::string>(text)
+               : std::nullopt;
+}
+
+std::optional<double> ClapInstance::fromText(clap_id id, const std::string& text) const {
+    double v = 0;
+    return params_->text_to_value(plugin_, id, text.c_str(), &v) ? std::optional(v) : std::nullopt;
+}
+
+std::optional<std::string> ClapInstance::save(std::size_t chunk) const {
+    const auto* state = extension<clap_plugin_state_t>(clapExtState);
+    Stream s{{}, 0, chunk};
+    const clap_ostream_t stream{&s, write};
+    return state != nullptr && state->save(plugin_, &stream) ? std::optional(s.data) : std::nullopt;
+}
+
+bool ClapInstance::load(const std::string& data, std::size_t chunk) {
+    const auto* state = extension<clap_plugin_state_t>(clapExtState);
+    Stream s{data, 0, chunk};
+    const clap_istream_t stream{&s, read};
+    return state != nullptr && state->load(plugin_, &stream);
+}
+
+} // namespace orvane::test

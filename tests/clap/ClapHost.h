@@ -1,0 +1,106 @@
+#pragma once
+
+#include "clap/abi/Extensions.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvane::test {
+
+// A CLAP module as a host loads it: opened by path, its entry initialised once and its factory
+// asked for the plug-ins; deinitialised and closed at the end.
+class ClapModule {
+public:
+    // The module in CLAP_PATH's first folder (the build's clap folder in the tests).
+    static std::filesystem::path builtModule();
+
+    explicit ClapModule(const std::filesystem::path& file);
+    ~ClapModule();
+    ClapModule(const ClapModule&) = delete;
+    ClapModule& operator=(const ClapModule&) = delete;
+
+    const clap_plugin_entry_t& entry() const { return *entry_; }
+    const clap_plugin_factory_t& factory() const { return *factory_; }
+    std::vector<const clap_plugin_descriptor_t*> descriptors() const;
+
+private:
+    void* library_ = nullptr;
+    const clap_plugin_entry_t* entry_ = nullptr;
+    const clap_plugin_factory_t* factory_ = nullptr;
+};
+
+// One parameter value event for the next process call.
+struct ParamEvent {
+    std::uint32_t frame;
+    clap_id id;
+    double value;
+};
+
+// A plug-in instance made, initialised, activated and processing, as a host drives one from one
+// thread; deactivated and destroyed at the end.
+class ClapInstance {
+public:
+    ClapInstance(const ClapModule& module, const std::string& id);
+    ~ClapInstance();
+    ClapInstance(const ClapInstance&) = delete;
+    ClapInstance& operator=(const ClapInstance&) = delete;
+
+    const clap_plugin_t* plugin() const { return plugin_; }
+    template <class Extension>
+    const Extension* extension(const char* id) const {
+        return static_cast<const Extension*>(plugin_->get_extension(plugin_, id));
+    }
+    const clap_plugin_params_t& params() const { return *params_; }
+    std::uint32_t channels() const;
+
+    // Before activation: values set as a host sets them between blocks.
+    void flush(const std::vector<ParamEvent>& events);
+    bool activate(double rate, std::uint32_t maxFrames = 4096);
+    void deactivate();
+
+    // One block of `input` on every channel, with the events; each channel's output. The
+    // instance must be active.
+    std::vector<std::vector<float>> process(const std::vector<float>& input,
+                                            const std::vector<ParamEvent>& events = {});
+    // One block of each channel's input.
+    std::vector<std::vector<float>> process(const std::vector<std::vector<float>>& input,
+                                            const std::vector<ParamEvent>& events = {});
+    // The same, in place: the output buffers are the input buffers.
+    std::vector<std::vector<float>> processInPlace(const std::vector<float>& input,
+                                                   const std::vector<ParamEvent>& events = {});
+    clap_process_status lastStatus() const { return status_; }
+    // Buffers and event list prepared once, so that a real-time check sees the plug-in only.
+    void processPrepared(std::uint32_t frames);
+
+    std::optional<double> value(clap_id id) const;
+    std::optional<std::string> text(clap_id id, double value) const;
+    std::optional<double> fromText(clap_id id, const std::string& text) const;
+
+    // The state through a stream that moves at most `chunk` bytes a call.
+    std::optional<std::string> save(std::size_t chunk = 1 << 16) const;
+    bool load(const std::string& state, std::size_t chunk = 1 << 16);
+
+private:
+    std::vector<std::vector<float>> run(std::vector<std::vector<float>> input,
+                                        const std::vector<ParamEvent>& events, bool inPlace);
+    void call(std::uint32_t frames, std::vector<float*>& in, std::vector<float*>& out,
+              const std::vector<clap_event_param_value_t>& events);
+
+    clap_host_t host_{};
+    const clap_plugin_t* plugin_ = nullptr;
+    const clap_plugin_params_t* params_ = nullptr;
+    bool active_ = false;
+    bool processing_ = false;
+    std::int64_t steadyTime_ = 0;
+    clap_process_status status_ = clapProcessContinue;
+    // Prepared buffers for processPrepared.
+    std::vector<std::vector<float>> in_, out_;
+    std::vector<float*> inPointers_, outPointers_;
+    std::vector<clap_event_param_value_t> events_;
+};
+
+} // namespace orvane::test

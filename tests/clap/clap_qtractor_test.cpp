@@ -1,0 +1,66 @@
+// Debian's Qtractor finds the plug-ins: its plug-in scanner, fed the module as Qtractor feeds it
+// (a TYPE:path line on its standard input), lists each plug-in with its name, its audio
+// channels in and out and its parameters.
+#include "../host/TempFolder.h"
+#include "variants/Variant.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace orvane::test {
+namespace {
+
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> found;
+    std::stringstream in(line);
+    for (std::string field; std::getline(in, field, '|');) {
+        found.push_back(field);
+    }
+    return found;
+}
+
+TEST(ClapQtractor, TheScannerListsEveryPluginWithItsChannelsAndParameters) {
+    const TempFolder folder;
+    const std::string module = ORVANE_CLAP_MODULE;
+    std::ofstream(folder / "in") << "CLAP:" << module << "\n";
+    const std::string command =
+        "'" QTRACTOR_PLUGIN_SCAN "' <'" + (folder / "in").string() + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        out.append(buffer, n);
+    }
+    ASSERT_EQ(pclose(pipe), 0) << out;
+
+    std::vector<std::vector<std::string>> listed;
+    std::stringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        listed.push_back(fields(line));
+    }
+    const std::string built = ORVANE_BUILT_VARIANTS;
+    ASSERT_EQ(listed.size(), 2 * built.size()) << out;
+    for (std::size_t k = 0; k < listed.size(); ++k) {
+        const Variant& v = variants[std::size_t(built[k / 2] - '1')];
+        const bool mono = k % 2 == 1;
+        const std::vector<std::string>& f = listed[k];
+        SCOPED_TRACE(out);
+        ASSERT_GE(f.size(), 8u);
+        EXPECT_EQ(f[0], "CLAP");
+        EXPECT_EQ(f[1], std::string(v.name) + (mono ? " Mono" : ""));
+        EXPECT_EQ(f[2], mono ? "1:1" : "2:2");                        // audio in:out
+        EXPECT_EQ(f[3], "0:0");                                       // MIDI in:out
+        EXPECT_EQ(f[4], std::to_string(v.exposed.size() + 1) + ":0"); // parameters and bypass
+        EXPECT_EQ(f[6], module);
+        EXPECT_EQ(f[7], std::to_string(k));
+    }
+}
+
+} // namespace
+} // namespace orvane::test

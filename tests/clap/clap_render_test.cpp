@@ -1,0 +1,96 @@
+// Rendering a file through the CLAP plug-ins gives the bits `orvane render` gives through the
+// effect unit, the tail included, with the same settings applied before the first sample.
+#include "../host/Cli.h"
+#include "../lv2/Reference.h"
+#include "../support/SoundFile.h"
+#include "ClapHost.h"
+
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace orvane::test {
+namespace {
+
+void writeWav(const std::filesystem::path& path, const std::vector<std::vector<float>>& channels) {
+    SF_INFO format{};
+    format.samplerate = 48000;
+    format.channels = int(channels.size());
+    format.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &format);
+    ASSERT_NE(file, nullptr);
+    std::vector<float> interleaved;
+    for (std::size_t n = 0; n < channels[0].size(); ++n) {
+        for (const auto& channel : channels) {
+            interleaved.push_back(channel[n]);
+        }
+    }
+    sf_writef_float(file, interleaved.data(), sf_count_t(channels[0].size()));
+    sf_close(file);
+}
+
+TEST(ClapRender, TheModuleRendersWhatOrvaneRenderRenders) {
+    const ClapModule module(ClapModule::builtModule());
+    const std::string id = std::string("com.velmor.orvane-") + ORVANE_LOWER_NAME;
+    for (const std::string& plugin : {id, id + "-mono"}) {
+        SCOPED_TRACE(plugin);
+        const TempFolder folder;
+        const auto signal = testSignal(9000, 0.7f);
+        std::vector<std::vector<float>> input = {signal};
+        if (plugin == id) {
+            input.push_back(signal);
+            for (float& s : input[1]) {
+                s *= -0.5f;
+            }
+        }
+        writeWav(folder / "in.wav", input);
+        std::vector<std::string> words = {"render", ORVANE_BUNDLE, folder / "in.wav",
+                                          folder / "out.wav"};
+        std::vector<ParamEvent> settingsEvents;
+        for (const std::uint32_t p : variant.exposed) {
+            words.insert(words.end(), {"--set", std::string(definitions[p].name) + "=" +
+                                                    std::to_string(settings()[p])});
+            settingsEvents.push_back({0, p, std::stod(std::to_string(settings()[p]))});
+        }
+        const CliResult rendered = orvane(words);
+        ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+        int channels = 0;
+        const auto expected = readSoundFile(folder / "out.wav", channels);
+        ASSERT_EQ(std::size_t(channels), input.size());
+        const std::size_t frames = expected.size() / input.size();
+        ASSERT_GT(frames, signal.size()); // the tail follows the input
+
+        ClapInstance instance(module, plugin);
+        instance.flush(settingsEvents);
+        ASSERT_TRUE(instance.activate(48000, 512));
+        std::vector<float> got;
+        for (std::size_t start = 0; start < frames; start += 512) {
+            const std::size_t n = std::min<std::size_t>(512, frames - start);
+            std::vector<std::vector<float>> block(input.size(), std::vector<float>(n, 0.0f));
+            for (std::size_t c = 0; c < input.size(); ++c) {
+                for (std::size_t k = 0; k < n && start + k < signal.size(); ++k) {
+                    block[c][k] = input[c][start + k];
+                }
+            }
+            const auto out = instance.process(block);
+            for (std::size_t k = 0; k < n; ++k) {
+                for (const auto& channel : out) {
+                    got.push_back(channel[k]);
+                }
+            }
+        }
+        ASSERT_EQ(got.size(), expected.size());
+        std::size_t differing = 0;
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            differing += std::memcmp(&got[k], &expected[k], sizeof(float)) != 0;
+        }
+        EXPECT_EQ(differing, 0u);
+        EXPECT_GT(*std::max_element(got.begin(), got.end()), 0.05f);
+    }
+}
+
+} // namespace
+} // namespace orvane::test

@@ -210,7 +210,7 @@ private:
         // With the compressor off the wanted reduction is 0 whatever the level, so the
         // logarithm can be skipped; the smoothing below still runs, as it must.
         if (amount != 0) {
-            transcendental::log10(std::span(wanted.data(), count));
+            orvane_transcendental::log10(std::span(wanted.data(), count));
             for (std::size_t i = 0; i < count; ++i) {
                 const double over = 10 * wanted[i] - threshold;
                 const double knee = std::max(over + 4, 0.0);
@@ -233,7 +233,7 @@ private:
         }
         // Level at 0 bypasses the make-up and any reduction still decaying.
         if (amount != 0) {
-            transcendental::exp10(gain);
+            orvane_transcendental::exp10(gain);
         } else {
             std::fill_n(gain.begin(), count, 1.0);
         }

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-namespace orvane::transcendental {
+namespace orvane_transcendental {
 
 // One file per vector unit, each built for it (TranscendentalAvx2.cpp...).
 void avx2_log10(double*, unsigned long);
@@ -80,4 +80,4 @@ std::span<const Kernels> availableKernels() {
     return {available.list.data(), available.count};
 }
 
-} // namespace orvane::transcendental
+} // namespace orvane_transcendental

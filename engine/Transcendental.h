@@ -8,7 +8,9 @@
 // of which compute the same bits; elsewhere through the C library, which the vector forms at
 // hand do not beat in time there. The way is picked once, when the library loads; no
 // allocation, lock or system call per call.
-namespace orvane::transcendental {
+// Outside the orvane namespace, which the CLAP module renames for each variant it holds, so
+// they all call this one copy.
+namespace orvane_transcendental {
 
 // Each value becomes its base-10 logarithm; values must be positive and finite.
 void log10(std::span<double> values);
@@ -27,4 +29,4 @@ struct Kernels {
 // Every way this processor can run, the one in use first; for tests.
 std::span<const Kernels> availableKernels();
 
-} // namespace orvane::transcendental
+} // namespace orvane_transcendental

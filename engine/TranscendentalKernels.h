@@ -4,7 +4,7 @@
 // log10 and pow), and compiled once per instruction set, each in its own file. Includes nothing
 // the rest of the program shares: an inline function compiled for a wider unit could otherwise
 // stand in for the plain one on a machine without it.
-namespace orvane::transcendental::kernels {
+namespace orvane_transcendental::kernels {
 
 // Whole vectors in place, then the rest through a padded copy, so nothing past the run is read
 // or written.
@@ -36,11 +36,11 @@ void exp10(double* values, unsigned long count) {
     run<Unit>(values, count, [](auto v) { return Unit::pow(Unit::set1(10.0), v); });
 }
 
-} // namespace orvane::transcendental::kernels
+} // namespace orvane_transcendental::kernels
 
 // One file per instruction set defines its entry points with this: NAME_log10 and NAME_exp10.
 #define ORVANE_TRANSCENDENTAL_KERNELS(NAME, LANES, VECTOR, LOAD, STORE, SET1, LOG10, POW)          \
-    namespace orvane::transcendental {                                                             \
+    namespace orvane_transcendental {                                                              \
     namespace {                                                                                    \
     struct NAME##Unit {                                                                            \
         static constexpr unsigned long lanes = LANES;                                              \

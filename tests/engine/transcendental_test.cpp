@@ -12,7 +12,7 @@
 
 namespace {
 
-using orvane::transcendental::Kernels;
+using orvane_transcendental::Kernels;
 
 // How far `value` is from the exact `reference`, in units of the last place of the double
 // nearest the reference.
@@ -46,12 +46,12 @@ struct Function {
 // most (64 · +24 dB)² or so, and raises 10 to (make-up − reduction) / 20, which lies between
 // about −8 and +0.1; both ranges here reach past those.
 const Function functions[] = {
-    {"log10", &Kernels::log10, orvane::transcendental::log10, 1e-16, 1e10, true,
+    {"log10", &Kernels::log10, orvane_transcendental::log10, 1e-16, 1e10, true,
      [](long double v) { return std::log10(v); },
      [](double v) {
          return std::log10(v);
      }},
-    {"exp10", &Kernels::exp10, orvane::transcendental::exp10, -10, 1, false,
+    {"exp10", &Kernels::exp10, orvane_transcendental::exp10, -10, 1, false,
      [](long double v) { return std::pow(10.0L, v); },
      [](double v) {
          return std::pow(10.0, v);
@@ -83,7 +83,7 @@ std::vector<double> arguments(const Function& f) {
 TEST(Transcendental, EveryVectorKernelIsWithinOneUlpOfTheExactValueOverTheStripsRange) {
     for (const Function& f : functions) {
         const std::vector<double> input = arguments(f);
-        for (const Kernels& k : orvane::transcendental::availableKernels()) {
+        for (const Kernels& k : orvane_transcendental::availableKernels()) {
             if (!k.vector) {
                 continue;
             }
@@ -112,7 +112,7 @@ TEST(Transcendental, VectorKernelsGiveTheSameBits) {
     for (const Function& f : functions) {
         const std::vector<double> input = arguments(f);
         std::vector<double> first;
-        for (const Kernels& k : orvane::transcendental::availableKernels()) {
+        for (const Kernels& k : orvane_transcendental::availableKernels()) {
             if (!k.vector) {
                 continue;
             }
@@ -139,7 +139,7 @@ TEST(Transcendental, RunsOfAnyLengthStayInsideTheirSpan) {
             // The same values in the middle of a long run, so each goes through a whole vector.
             std::vector<double> whole(64, 1.0);
             std::copy_n(v.begin(), length, whole.begin() + 16);
-            (orvane::transcendental::availableKernels()[0].*f.kernel)(whole.data(), whole.size());
+            (orvane_transcendental::availableKernels()[0].*f.kernel)(whole.data(), whole.size());
             std::copy_n(whole.begin() + 16, length, expected.begin());
             f.run(std::span(v.data(), length));
             EXPECT_EQ(v, expected) << f.name << " length " << length;

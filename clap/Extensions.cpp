@@ -1,6 +1,8 @@
-// Which extensions the plug-in offers: parameters, state, audio ports, latency and tail.
+// Which extensions the plug-in offers: parameters, state, audio ports, latency, tail, and the
+// editor with the timer and file descriptor calls that drive it.
 
 #include "clap/Extensions.h"
+#include "clap/Editor.h"
 #include "clap/Plugin.h"
 #include "clap/abi/Extensions.h"
 
@@ -75,6 +77,15 @@ const void* extension(const clap_plugin_t*, const char* id) {
     }
     if (name == clapExtTail) {
         return &tailExtension;
+    }
+    if (name == clapExtGui) {
+        return &guiExtension;
+    }
+    if (name == clapExtTimerSupport) {
+        return &timerExtension;
+    }
+    if (name == clapExtPosixFdSupport) {
+        return &fdExtension;
     }
     return nullptr;
 }

@@ -89,8 +89,8 @@ bool textToValue(const clap_plugin_t* plugin, clap_id id, const char* text, doub
 }
 
 void flush(const clap_plugin_t* plugin, const clap_input_events_t* in,
-           const clap_output_events_t*) {
-    Plugin::of(plugin).flush(in);
+           const clap_output_events_t* out) {
+    Plugin::of(plugin).flush(in, out);
 }
 
 bool sameWord(std::string_view a, std::string_view b) {

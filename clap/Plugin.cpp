@@ -3,6 +3,7 @@
 
 #include "clap/Plugin.h"
 
+#include "clap/Editor.h"
 #include "clap/Events.h"
 #include "clap/Extensions.h"
 #include "clap/Module.h"
@@ -10,17 +11,63 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <string>
 
 namespace orvane::clap {
 
-Plugin::Plugin(const clap_plugin_t& shape, std::uint32_t channels)
-    : plugin_(shape), channels_(channels) {
+Plugin::Plugin(const clap_plugin_t& shape, const clap_host_t* host, std::uint32_t channels)
+    : plugin_(shape), host_(host), channels_(channels) {
     plugin_.plugin_data = this;
     for (std::uint32_t id = 0; id < parameterCount; ++id) {
         store[id].store(defaultValues[id], std::memory_order_relaxed);
     }
+    editor_ = std::make_unique<Editor>(*this);
+}
+
+Plugin::~Plugin() = default;
+
+void Plugin::init() {
+    if (host_->get_extension != nullptr) {
+        hostParams_ =
+            static_cast<const clap_host_params_t*>(host_->get_extension(host_, clapExtParams));
+    }
+}
+
+void Plugin::edit(const Edit& e) {
+    if (e.type == clapEventParamValue && e.id < parameterCount) {
+        store[e.id].store(float(e.value), std::memory_order_relaxed);
+    }
+    // A full queue loses the event, not the value: the host still reads it from the plug-in.
+    edits.push(e);
+    if (!processing_.load() && hostParams_ != nullptr && hostParams_->request_flush != nullptr) {
+        hostParams_->request_flush(host_);
+    }
+}
+
+void Plugin::sendEdits(const clap_output_events_t* out) {
+    while (const std::optional<Edit> e = edits.pop()) {
+        if (out == nullptr || out->try_push == nullptr) {
+            continue;
+        }
+        if (e->type == clapEventParamValue) {
+            clap_event_param_value_t event{};
+            event.header = {sizeof event, 0, clapCoreEventSpace, clapEventParamValue, 0};
+            event.param_id = e->id;
+            event.note_id = -1;
+            event.port_index = event.channel = event.key = -1;
+            event.value = e->value;
+            out->try_push(out, &event.header);
+        } else {
+            clap_event_param_gesture_t event{};
+            event.header = {sizeof event, 0, clapCoreEventSpace, e->type, 0};
+            event.param_id = e->id;
+            out->try_push(out, &event.header);
+        }
+    }
+}
+
+std::array<float, 2> Plugin::meterReadings() const {
+    return {vuLevel.load(std::memory_order_relaxed), gainReduction.load(std::memory_order_relaxed)};
 }
 
 bool Plugin::activate(double rate) {
@@ -58,6 +105,7 @@ clap_process_status Plugin::process(const clap_process_t& p) {
         }
     }
 
+    sendEdits(p.out_events);
     ParameterVector snapshot;
     for (std::uint32_t id = 0; id < parameterCount; ++id) {
         snapshot[id] = store[id].load(std::memory_order_relaxed);
@@ -135,7 +183,8 @@ void Plugin::takeRestored(ParameterVector& snapshot) {
     preparePending = true;
 }
 
-void Plugin::flush(const clap_input_events_t* in) {
+void Plugin::flush(const clap_input_events_t* in, const clap_output_events_t* out) {
+    sendEdits(out);
     forEachChange(in, 1, [this](const Change& change) {
         if (change.id == bypassId) {
             bypassed.store(change.value > 0, std::memory_order_relaxed);
@@ -157,7 +206,8 @@ std::optional<double> Plugin::value(clap_id id) const {
 
 namespace {
 
-bool init(const clap_plugin_t*) {
+bool init(const clap_plugin_t* plugin) {
+    Plugin::of(plugin).init();
     return true;
 }
 
@@ -171,11 +221,14 @@ bool activate(const clap_plugin_t* plugin, double rate, std::uint32_t, std::uint
 
 void deactivate(const clap_plugin_t*) {}
 
-bool startProcessing(const clap_plugin_t*) {
+bool startProcessing(const clap_plugin_t* plugin) {
+    Plugin::of(plugin).setProcessing(true);
     return true;
 }
 
-void stopProcessing(const clap_plugin_t*) {}
+void stopProcessing(const clap_plugin_t* plugin) {
+    Plugin::of(plugin).setProcessing(false);
+}
 
 void reset(const clap_plugin_t* plugin) {
     Plugin::of(plugin).reset();
@@ -231,9 +284,13 @@ const clap_plugin_t* create(const clap_host_t* host, const char* id) {
     if (host == nullptr || id == nullptr || (id != stereoId && id != monoId)) {
         return nullptr;
     }
-    Plugin* plugin = id == stereoId ? new (std::nothrow) Plugin(shape<stereoDescriptor>, 2)
-                                    : new (std::nothrow) Plugin(shape<monoDescriptor>, 1);
-    return plugin == nullptr ? nullptr : plugin->clapPlugin();
+    try {
+        Plugin* plugin = id == stereoId ? new Plugin(shape<stereoDescriptor>, host, 2)
+                                        : new Plugin(shape<monoDescriptor>, host, 1);
+        return plugin->clapPlugin();
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "clap/abi/Clap.h"
+#include "clap/EditQueue.h"
+#include "clap/abi/Extensions.h"
 #include "unit/AutomationQueue.h"
 #include "unit/Handoff.h"
 #include "unit/RenderDriver.h"
@@ -9,9 +10,12 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace orvane::clap {
+
+class Editor;
 
 // The bypass parameter: outside the nine identifiers, so theirs stay the parameters' own.
 inline constexpr clap_id bypassId = 1000;
@@ -28,7 +32,14 @@ class Plugin {
 public:
     // Any thread (the factory's). `shape` holds the descriptor and the calls; `channels` is 1
     // or 2.
-    Plugin(const clap_plugin_t& shape, std::uint32_t channels);
+    Plugin(const clap_plugin_t& shape, const clap_host_t* host, std::uint32_t channels);
+    ~Plugin();
+
+    // Main thread, once after construction: what the plug-in needs of the host.
+    void init();
+    const clap_host_t* host() const { return host_; }
+    // Main thread: the editor, made when the plug-in is.
+    Editor& editor() { return *editor_; }
 
     const clap_plugin_t* clapPlugin() const { return &plugin_; }
     static Plugin& of(const clap_plugin_t* plugin) {
@@ -43,7 +54,16 @@ public:
     // Audio thread, active and processing.
     clap_process_status process(const clap_process_t& process);
     // Audio thread while active, else main thread; never beside process.
-    void flush(const clap_input_events_t* in);
+    void flush(const clap_input_events_t* in, const clap_output_events_t* out);
+    // Audio thread, between start and stop of processing.
+    void setProcessing(bool processing) { processing_.store(processing); }
+
+    // Main thread: the editor begins or ends a gesture, or sets a value held to the parameter's
+    // range, which is stored at once, as a flush would store it. The host hears of each at the
+    // next process or flush, and is asked for a flush when it is not processing.
+    void edit(const Edit& edit);
+    // Main thread: the VU level and the gain reduction last published.
+    std::array<float, 2> meterReadings() const;
 
     std::uint32_t channels() const { return channels_; }
     double sampleRate() const { return sampleRate_; }
@@ -55,10 +75,14 @@ public:
     bool load(const clap_istream_t& stream);
 
 private:
+    // The editor's edits, out to the host as events at the start of the block.
+    void sendEdits(const clap_output_events_t* out);
     void takeRestored(ParameterVector& snapshot);
     void renderSegment(std::uint32_t begin, std::uint32_t end, ParameterVector& snapshot);
 
     clap_plugin_t plugin_;
+    const clap_host_t* host_;
+    const clap_host_params_t* hostParams_ = nullptr;
     std::uint32_t channels_;
     double sampleRate_ = 48000;
 
@@ -71,6 +95,9 @@ private:
     MeterReading meters{meterRest, 0};
     std::atomic<float> vuLevel{meterRest};
     std::atomic<float> gainReduction{0};
+    std::atomic<bool> processing_{false};
+    EditQueue edits;
+    std::unique_ptr<Editor> editor_;
 
     // Audio thread, during process only: the block's channels.
     std::array<const float*, 2> inputs{};

@@ -1,6 +1,7 @@
 #include "editor/Finish.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace orvane::editor {
 
@@ -22,20 +23,50 @@ std::size_t FinishImages::bytes() const {
     return sum;
 }
 
-FinishImages loadFinishImages(const std::filesystem::path& resourcesFolder) {
-    if (resourcesFolder.empty()) {
+namespace {
+
+// The parts of the decoded hardware picture the panel draws, each with its margin; the picture
+// itself is let go.
+std::vector<gfx::ImagePiece> hardwareParts(const std::shared_ptr<gfx::Image>& hardware) {
+    if (!hardware) {
         return {};
     }
     std::array<gfx::Rect, finish::hardwareParts.size()> pieces;
     std::transform(finish::hardwareParts.begin(), finish::hardwareParts.end(), pieces.begin(),
                    finish::withMargin);
-    return {gfx::Image::piecesFromPng(resourcesFolder / "Torvik76-Clean.png", finishFrame, pieces),
+    return hardware->cut(finishFrame, pieces);
+}
+
+} // namespace
+
+FinishImages loadFinishImages(const std::filesystem::path& resourcesFolder) {
+    if (resourcesFolder.empty()) {
+        return {};
+    }
+    return {hardwareParts(gfx::Image::fromPng(resourcesFolder / "Torvik76-Clean.png")),
             gfx::Image::fromPng(resourcesFolder / "Torvik-Blank-Panel.png")};
 }
 
-const FinishImages& finishImages(const std::filesystem::path& resourcesFolder) {
-    static const FinishImages images = loadFinishImages(resourcesFolder);
+namespace {
+
+// The process's pair, from whatever the first call loads.
+const FinishImages& loadedOnce(const std::function<FinishImages()>& load) {
+    static const FinishImages images = load();
     return images;
+}
+
+} // namespace
+
+const FinishImages& finishImages(const std::filesystem::path& resourcesFolder) {
+    return loadedOnce([&] { return loadFinishImages(resourcesFolder); });
+}
+
+const FinishImages& finishImages(std::span<const unsigned char> hardwarePng,
+                                 std::span<const unsigned char> chassisPng) {
+    return loadedOnce([&] {
+        return FinishImages{hardwareParts(gfx::Image::fromPng(hardwarePng)),
+                            gfx::Image::fromPng(chassisPng)};
+    });
 }
 
 } // namespace orvane::editor

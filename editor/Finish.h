@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 
 namespace orvane::editor {
 
@@ -36,6 +37,10 @@ FinishImages loadFinishImages(const std::filesystem::path& resourcesFolder);
 // plug-in's own bundle found by its identifier; a first call without one leaves both images
 // null for good.
 const FinishImages& finishImages(const std::filesystem::path& resourcesFolder = {});
+// The same, the first call decoding the two files' bytes, for an editor that carries them in its
+// own library.
+const FinishImages& finishImages(std::span<const unsigned char> hardwarePng,
+                                 std::span<const unsigned char> chassisPng);
 
 // The region of an image of the given size that a rectangle of the reference frame stands for,
 // from the image's top-left, where the image covers `covered` of the frame.

@@ -41,6 +41,10 @@ struct clap_event_header_t {
 };
 inline constexpr std::uint16_t clapCoreEventSpace = 0;
 inline constexpr std::uint16_t clapEventParamValue = 5;
+inline constexpr std::uint16_t clapEventParamGestureBegin = 7;
+inline constexpr std::uint16_t clapEventParamGestureEnd = 8;
+// Header flag: the event comes from a person's hand on a control.
+inline constexpr std::uint32_t clapEventIsLive = 1u << 0;
 
 struct clap_event_param_value_t {
     clap_event_header_t header;
@@ -51,6 +55,12 @@ struct clap_event_param_value_t {
     std::int16_t channel;
     std::int16_t key;
     double value;
+};
+
+// A parameter's change begins (a hand takes the control) or ends; the plug-in sends it out.
+struct clap_event_param_gesture_t {
+    clap_event_header_t header;
+    clap_id param_id;
 };
 
 // Sorted by time.
@@ -165,6 +175,7 @@ static_assert(sizeof(clap_event_header_t) == 16);
 static_assert(offsetof(clap_event_param_value_t, cookie) == 24);
 static_assert(offsetof(clap_event_param_value_t, value) == 48 &&
               sizeof(clap_event_param_value_t) == 56);
+static_assert(sizeof(clap_event_param_gesture_t) == 20);
 static_assert(sizeof(clap_audio_buffer_t) == 32);
 static_assert(offsetof(clap_process_t, audio_inputs_count) == 40 && sizeof(clap_process_t) == 64);
 static_assert(offsetof(clap_plugin_descriptor_t, id) == 16 &&

@@ -36,6 +36,14 @@ struct clap_plugin_params_t {
                   const clap_output_events_t* out);
 };
 
+// The host's side of the parameters, main thread. request_flush has the host call process or,
+// when it is not processing, flush soon; never from the audio thread.
+struct clap_host_params_t {
+    void (*rescan)(const clap_host_t* host, std::uint32_t flags);
+    void (*clear)(const clap_host_t* host, clap_id id, std::uint32_t flags);
+    void (*request_flush)(const clap_host_t* host);
+};
+
 // State, main thread.
 inline constexpr const char* clapExtState = "clap.state";
 struct clap_plugin_state_t {

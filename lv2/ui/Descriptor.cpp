@@ -3,7 +3,7 @@
 #include "editor/Panel.h"
 #include "lv2/Ports.h"
 #include "lv2/ui/PortConnection.h"
-#include "lv2/ui/X11Window.h"
+#include "x11/X11Window.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
@@ -77,7 +77,7 @@ double pixelScale(const Features& f) {
 struct Ui {
     std::shared_ptr<editor::ORVANE_PANEL> panel;
     PortConnection* ports = nullptr; // owned by the panel
-    std::unique_ptr<X11Window> window;
+    std::unique_ptr<x11::X11Window> window;
 };
 
 // Host thread that owns the UI, like every call below.
@@ -97,8 +97,8 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* plugin, const char
         // The finish images sit in the bundle beside the UI's library.
         ui->panel = std::make_shared<editor::ORVANE_PANEL>(std::move(connection),
                                                            std::filesystem::path(bundlePath));
-        ui->window =
-            X11Window::open(reinterpret_cast<std::uintptr_t>(f.parent), ui->panel, pixelScale(f));
+        ui->window = x11::X11Window::open(reinterpret_cast<std::uintptr_t>(f.parent), ui->panel,
+                                          pixelScale(f));
         if (!ui->window) {
             return nullptr;
         }

@@ -47,8 +47,35 @@ Image::~Image() {
     discardResampled();
 }
 
+namespace {
+
+// Where the next bytes of a PNG in memory are read from.
+struct PngReader {
+    std::span<const unsigned char> rest;
+};
+
+cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length) {
+    auto& reader = *static_cast<PngReader*>(closure);
+    if (length > reader.rest.size()) {
+        return CAIRO_STATUS_READ_ERROR;
+    }
+    std::copy_n(reader.rest.begin(), length, data);
+    reader.rest = reader.rest.subspan(length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace
+
 std::shared_ptr<Image> Image::fromPng(const std::filesystem::path& file) {
-    cairo_surface_t* surface = cairo_image_surface_create_from_png(file.c_str());
+    return fromDecoded(cairo_image_surface_create_from_png(file.c_str()));
+}
+
+std::shared_ptr<Image> Image::fromPng(std::span<const unsigned char> png) {
+    PngReader reader{png};
+    return fromDecoded(cairo_image_surface_create_from_png_stream(readPng, &reader));
+}
+
+std::shared_ptr<Image> Image::fromDecoded(cairo_surface_t* surface) {
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return nullptr;
@@ -58,32 +85,30 @@ std::shared_ptr<Image> Image::fromPng(const std::filesystem::path& file) {
     return std::shared_ptr<Image>(new Image(size, surface, {}));
 }
 
-std::vector<ImagePiece> Image::piecesFromPng(const std::filesystem::path& file, Size frame,
-                                             std::span<const Rect> pieces) {
-    cairo_surface_t* whole = cairo_image_surface_create_from_png(file.c_str());
+std::vector<ImagePiece> Image::cut(Size frame, std::span<const Rect> pieces) const {
     std::vector<ImagePiece> cut;
-    if (cairo_surface_status(whole) == CAIRO_STATUS_SUCCESS) {
-        const int width = cairo_image_surface_get_width(whole);
-        const int height = cairo_image_surface_get_height(whole);
-        const double sx = width / frame.width, sy = height / frame.height;
-        for (const Rect& r : pieces) {
-            const int left = std::clamp(static_cast<int>(std::floor(r.x * sx)), 0, width);
-            const int top = std::clamp(static_cast<int>(std::floor(r.y * sy)), 0, height);
-            const int right = std::clamp(static_cast<int>(std::ceil(r.maxX() * sx)), left, width);
-            const int bottom = std::clamp(static_cast<int>(std::ceil(r.maxY() * sy)), top, height);
-            cairo_surface_t* piece =
-                cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right - left, bottom - top);
-            cairo_t* cr = cairo_create(piece);
-            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-            cairo_set_source_surface(cr, whole, -left, -top);
-            cairo_paint(cr);
-            cairo_destroy(cr);
-            const Size size{static_cast<double>(right - left), static_cast<double>(bottom - top)};
-            cut.push_back({{left / sx, top / sy, size.width / sx, size.height / sy},
-                           std::shared_ptr<Image>(new Image(size, piece, {}))});
-        }
+    if (!bitmap_) {
+        return cut;
     }
-    cairo_surface_destroy(whole);
+    const int width = cairo_image_surface_get_width(bitmap_);
+    const int height = cairo_image_surface_get_height(bitmap_);
+    const double sx = width / frame.width, sy = height / frame.height;
+    for (const Rect& r : pieces) {
+        const int left = std::clamp(static_cast<int>(std::floor(r.x * sx)), 0, width);
+        const int top = std::clamp(static_cast<int>(std::floor(r.y * sy)), 0, height);
+        const int right = std::clamp(static_cast<int>(std::ceil(r.maxX() * sx)), left, width);
+        const int bottom = std::clamp(static_cast<int>(std::ceil(r.maxY() * sy)), top, height);
+        cairo_surface_t* piece =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right - left, bottom - top);
+        cairo_t* cr = cairo_create(piece);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, bitmap_, -left, -top);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        const Size size{static_cast<double>(right - left), static_cast<double>(bottom - top)};
+        cut.push_back({{left / sx, top / sy, size.width / sx, size.height / sy},
+                       std::shared_ptr<Image>(new Image(size, piece, {}))});
+    }
     return cut;
 }
 

@@ -48,18 +48,19 @@ public:
 
     // Null when the file is missing or cannot be decoded. One pixel is one point.
     static std::shared_ptr<Image> fromPng(const std::filesystem::path& file);
+    // The same from a PNG file's bytes in memory.
+    static std::shared_ptr<Image> fromPng(std::span<const unsigned char> png);
     static std::shared_ptr<Image> withHandler(Size size, DrawingHandler handler);
-    // Decodes the file and keeps only the given rectangles of it, each given in `frame` units
-    // (the frame stretched over the whole picture) and widened to whole pixels; the rest is
-    // let go once decoded. Empty when the file is missing or cannot be decoded.
-    static std::vector<ImagePiece> piecesFromPng(const std::filesystem::path& file, Size frame,
-                                                 std::span<const Rect> pieces);
 
     ~Image();
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
 
     Size size() const { return size_; }
+    // Copies of the given rectangles of a decoded picture, each given in `frame` units (the frame
+    // stretched over the whole picture) and widened to whole pixels, so that the picture itself
+    // can be let go.
+    std::vector<ImagePiece> cut(Size frame, std::span<const Rect> pieces) const;
     // The bytes of pixels the image holds now: its decoded file or each rendering it keeps, and
     // the regions it keeps resampled.
     std::size_t bytes() const;
@@ -77,6 +78,8 @@ public:
 
 private:
     Image(Size size, cairo_surface_t* bitmap, DrawingHandler handler);
+    // Takes a decoded PNG; null when decoding failed.
+    static std::shared_ptr<Image> fromDecoded(cairo_surface_t* surface);
     // The pixels for a pixel scale: the decoded file, or the handler's rendering at that scale.
     cairo_surface_t* pixels(double pixelScale) const;
 

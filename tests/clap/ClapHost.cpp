@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 namespace orvane::test {
 
@@ -24,10 +26,6 @@ const clap_event_header_t* eventAt(const clap_input_events_t* list, std::uint32_
     return index < events.size() ? &events[index].header : nullptr;
 }
 
-bool push(const clap_output_events_t*, const clap_event_header_t*) {
-    return true;
-}
-
 clap_event_param_value_t valueEvent(const ParamEvent& e) {
     clap_event_param_value_t v{};
     v.header = {sizeof v, e.frame, clapCoreEventSpace, clapEventParamValue, 0};
@@ -38,10 +36,54 @@ clap_event_param_value_t valueEvent(const ParamEvent& e) {
     return v;
 }
 
-const void* noExtension(const clap_host_t*, const char*) {
-    return nullptr;
-}
 void nothing(const clap_host_t*) {}
+
+HostRecord& recordOf(const clap_host_t* host) {
+    return static_cast<ClapInstance*>(host->host_data)->host();
+}
+
+void requestFlush(const clap_host_t* host) {
+    ++recordOf(host).flushRequests;
+}
+void rescan(const clap_host_t*, std::uint32_t) {}
+void clear(const clap_host_t*, clap_id, std::uint32_t) {}
+const clap_host_params_t hostParams{rescan, clear, requestFlush};
+
+void hintsChanged(const clap_host_t*) {}
+bool requestResize(const clap_host_t* host, std::uint32_t width, std::uint32_t height) {
+    recordOf(host).resizeRequests.emplace_back(width, height);
+    return true;
+}
+bool refuse(const clap_host_t*) {
+    return false;
+}
+void closed(const clap_host_t*, bool) {}
+const clap_host_gui_t hostGui{hintsChanged, requestResize, refuse, refuse, closed};
+
+template <class T>
+bool erase(std::vector<T>& list, T item) {
+    const auto found = std::find(list.begin(), list.end(), item);
+    if (found == list.end()) {
+        return false;
+    }
+    list.erase(found);
+    return true;
+}
+
+bool unregisterTimer(const clap_host_t* host, clap_id id) {
+    return erase(recordOf(host).timers, id);
+}
+bool registerFd(const clap_host_t* host, int fd, std::uint32_t flags) {
+    recordOf(host).fds.push_back(fd);
+    return flags == clapPosixFdRead;
+}
+bool modifyFd(const clap_host_t*, int, std::uint32_t) {
+    return false;
+}
+bool unregisterFd(const clap_host_t* host, int fd) {
+    return erase(recordOf(host).fds, fd);
+}
+const clap_host_posix_fd_support_t hostFds{registerFd, modifyFd, unregisterFd};
 
 struct Stream {
     std::string data;
@@ -107,9 +149,69 @@ std::vector<const clap_plugin_descriptor_t*> ClapModule::descriptors() const {
     return found;
 }
 
+bool ClapInstance::pushOut(const clap_output_events_t* list, const clap_event_header_t* event) {
+    auto& out = *static_cast<std::vector<OutEvent>*>(list->ctx);
+    if (event->space_id != clapCoreEventSpace) {
+        return false;
+    }
+    if (event->type == clapEventParamValue && event->size == sizeof(clap_event_param_value_t)) {
+        const auto& e = *reinterpret_cast<const clap_event_param_value_t*>(event);
+        out.push_back({event->type, e.param_id, e.value});
+        return true;
+    }
+    if ((event->type == clapEventParamGestureBegin || event->type == clapEventParamGestureEnd) &&
+        event->size == sizeof(clap_event_param_gesture_t)) {
+        const auto& e = *reinterpret_cast<const clap_event_param_gesture_t*>(event);
+        out.push_back({event->type, e.param_id, 0});
+        return true;
+    }
+    return false;
+}
+
+const void* ClapInstance::hostExtension(const clap_host_t*, const char* id) {
+    static const clap_host_timer_support_t timers{
+        [](const clap_host_t* h, std::uint32_t period, clap_id* timer) {
+            auto& self = *static_cast<ClapInstance*>(h->host_data);
+            *timer = self.nextTimer_++;
+            self.record_.timers.push_back(*timer);
+            self.record_.timerPeriods.push_back(period);
+            return true;
+        },
+        unregisterTimer};
+    const std::string_view name = id;
+    if (name == clapExtParams) {
+        return &hostParams;
+    }
+    if (name == clapExtGui) {
+        return &hostGui;
+    }
+    if (name == clapExtTimerSupport) {
+        return &timers;
+    }
+    if (name == clapExtPosixFdSupport) {
+        return &hostFds;
+    }
+    return nullptr;
+}
+
+void ClapInstance::runTimersAndFds() {
+    const auto* timers = extension<clap_plugin_timer_support_t>(clapExtTimerSupport);
+    const auto* fds = extension<clap_plugin_posix_fd_support_t>(clapExtPosixFdSupport);
+    for (const clap_id id : std::vector<clap_id>(record_.timers)) {
+        timers->on_timer(plugin_, id);
+    }
+    for (const int fd : std::vector<int>(record_.fds)) {
+        fds->on_fd(plugin_, fd, clapPosixFdRead);
+    }
+}
+
+std::vector<OutEvent> ClapInstance::takeOutput() {
+    return std::exchange(output_, {});
+}
+
 ClapInstance::ClapInstance(const ClapModule& module, const std::string& id) {
-    host_ = {clapVersion, this,        "orvane tests", "Velmor", "",
-             "1",         noExtension, nothing,        nothing,  nothing};
+    host_ = {clapVersion, this,          "orvane tests", "Velmor", "",
+             "1",         hostExtension, nothing,        nothing,  nothing};
     plugin_ = module.factory().create_plugin(&module.factory(), &host_, id.c_str());
     if (plugin_ == nullptr || !plugin_->init(plugin_)) {
         throw std::runtime_error("cannot make " + id);
@@ -140,7 +242,7 @@ void ClapInstance::flush(const std::vector<ParamEvent>& events) {
     }
     EventList context{&list};
     const clap_input_events_t in{&context, eventCount, eventAt};
-    const clap_output_events_t out{nullptr, push};
+    const clap_output_events_t out{&output_, pushOut};
     params_->flush(plugin_, &in, &out);
 }
 
@@ -200,7 +302,7 @@ void ClapInstance::call(std::uint32_t frames, std::vector<float*>& in, std::vect
                         const std::vector<clap_event_param_value_t>& events) {
     EventList context{&events};
     const clap_input_events_t inEvents{&context, eventCount, eventAt};
-    const clap_output_events_t outEvents{nullptr, push};
+    const clap_output_events_t outEvents{&output_, pushOut};
     const auto count = std::uint32_t(in.size());
     const clap_audio_buffer_t inBuffer{in.data(), nullptr, count, 0, 0};
     clap_audio_buffer_t outBuffer{out.data(), nullptr, count, 0, 0};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clap/abi/Extensions.h"
+#include "clap/abi/Gui.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +41,24 @@ struct ParamEvent {
     double value;
 };
 
+// What the plug-in sent out in a process or flush call: a value or a gesture's begin or end.
+struct OutEvent {
+    std::uint16_t type;
+    clap_id id;
+    double value; // 0 for a gesture
+    bool operator==(const OutEvent&) const = default;
+};
+
+// What the host heard from the plug-in through its own extensions (parameters, GUI, timers and
+// file descriptors), and the timers and descriptors it runs for it.
+struct HostRecord {
+    int flushRequests = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> resizeRequests;
+    std::vector<clap_id> timers; // registered now
+    std::vector<std::uint32_t> timerPeriods;
+    std::vector<int> fds; // registered now
+};
+
 // A plug-in instance made, initialised, activated and processing, as a host drives one from one
 // thread; deactivated and destroyed at the end.
 class ClapInstance {
@@ -77,6 +96,12 @@ public:
     void processPrepared(std::uint32_t frames);
 
     std::optional<double> value(clap_id id) const;
+    // Every event the plug-in sent out since the last take.
+    std::vector<OutEvent> takeOutput();
+    HostRecord& host() { return record_; }
+    // As the host's main loop runs them: every timer the plug-in registered, and every
+    // descriptor it has the host watch, as if readable.
+    void runTimersAndFds();
     std::optional<std::string> text(clap_id id, double value) const;
     std::optional<double> fromText(clap_id id, const std::string& text) const;
 
@@ -90,7 +115,13 @@ private:
     void call(std::uint32_t frames, std::vector<float*>& in, std::vector<float*>& out,
               const std::vector<clap_event_param_value_t>& events);
 
+    static const void* hostExtension(const clap_host_t* host, const char* id);
+    static bool pushOut(const clap_output_events_t* list, const clap_event_header_t* event);
+
     clap_host_t host_{};
+    HostRecord record_;
+    std::vector<OutEvent> output_;
+    clap_id nextTimer_ = 7;
     const clap_plugin_t* plugin_ = nullptr;
     const clap_plugin_params_t* params_ = nullptr;
     bool active_ = false;

@@ -216,7 +216,8 @@ TEST_F(ClapPlugin, PortsLatencyAndTail) {
             EXPECT_EQ(tail->get(plugin.plugin()), std::uint32_t(std::ceil(0.12 * rate)));
             plugin.deactivate();
         }
-        EXPECT_EQ(plugin.extension<void>("clap.gui"), nullptr);
+        EXPECT_NE(plugin.extension<void>(clapExtGui), nullptr);
+        EXPECT_EQ(plugin.extension<void>("clap.note-ports"), nullptr) << "no notes";
     }
 }
 

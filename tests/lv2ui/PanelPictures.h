@@ -1,9 +1,10 @@
 #pragma once
 
-#include "UiRig.h"
+#include "editor/KnobTravel.h"
 #include "editor/Panel.h"
 #include "platform/ui/OffscreenWindow.h"
 #include "support/Pixels.h"
+#include "support/XServer.h"
 #include "unit/Parameters.h"
 
 #include <array>
@@ -39,6 +40,27 @@ inline std::unique_ptr<gfx::Bitmap> panelPicture(const ParameterVector& values, 
     }
     ui::OffscreenWindow window(panel);
     return window.render(scale);
+}
+
+// Each exposed parameter at a fraction of its knob's travel; a switch on from a half.
+inline ParameterVector atTravel(float fraction) {
+    ParameterVector values = defaultValues;
+    for (const std::uint32_t id : variant.exposed) {
+        values[id] =
+            definitions[id].isSwitch ? (fraction >= 0.5f ? 1 : 0) : knobValue(id, fraction);
+    }
+    return values;
+}
+
+// Pixels that differ between two pictures of one size.
+inline int differing(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+    int count = 0;
+    for (int y = 0; y < a.pixelHeight(); ++y) {
+        for (int x = 0; x < a.pixelWidth(); ++x) {
+            count += !gfx::near(a.pixel(x, y), b.pixel(x, y));
+        }
+    }
+    return count;
 }
 
 // Pixels of the panel's face that differ by more than `tolerance` in a component. Its rounded

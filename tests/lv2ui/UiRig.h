@@ -2,7 +2,7 @@
 
 #include "VirtualDisplay.h"
 #include "lv2/Ports.h"
-#include "platform/gfx/Bitmap.h"
+#include "support/XServer.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -42,37 +42,6 @@ inline const LV2UI_Descriptor* uiDescriptor() {
 // lets it go, "3=0.5" writes 0.5 to it.
 using HostLog = std::vector<std::string>;
 
-// A window's pixels as the X server has them.
-struct Screen {
-    int width = 0, height = 0;
-    std::vector<gfx::Bitmap::Rgba> pixels;
-    gfx::Bitmap::Rgba at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
-};
-
-inline Screen grabWindow(Display* display, Window window) {
-    XWindowAttributes a{};
-    XGetWindowAttributes(display, window, &a);
-    Screen s;
-    XImage* image =
-        XGetImage(display, window, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
-    if (image == nullptr) {
-        ADD_FAILURE() << "no image of the window";
-        return s;
-    }
-    s.width = a.width;
-    s.height = a.height;
-    for (int y = 0; y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
-            s.pixels.push_back({std::uint8_t((p & image->red_mask) >> 16),
-                                std::uint8_t((p & image->green_mask) >> 8),
-                                std::uint8_t(p & image->blue_mask), 255});
-        }
-    }
-    XDestroyImage(image);
-    return s;
-}
-
 // What the host offers the UI.
 struct UiHost {
     double scale = 0; // 0: no scale option
@@ -91,10 +60,7 @@ public:
             ADD_FAILURE() << "no display";
             return;
         }
-        parent_ =
-            XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 2400, 800, 0, 0, 0);
-        XMapWindow(display_, parent_);
-        XSync(display_, False);
+        parent_ = openHostWindow(display_);
 
         std::vector<LV2_Feature> features;
         if (host.parent) {
@@ -185,16 +151,8 @@ public:
         button(ButtonRelease, x, y, 0, state | Button1Mask);
     }
     void move(int x, int y, unsigned state = 0) {
-        XEvent e{};
-        e.xmotion.type = MotionNotify;
-        e.xmotion.display = display_;
-        e.xmotion.window = widget_;
-        e.xmotion.root = DefaultRootWindow(display_);
-        e.xmotion.x = e.xmotion.x_root = x;
-        e.xmotion.y = e.xmotion.y_root = y;
-        e.xmotion.state = state | Button1Mask;
-        e.xmotion.same_screen = True;
-        deliver(e, PointerMotionMask);
+        sendDrag(display_, widget_, x, y, state);
+        idle();
     }
     // The pointer itself moved over the UI's window with no button held: the server tells the UI,
     // and knows where the pointer is when windows come and go around it.
@@ -267,24 +225,7 @@ private:
     }
 
     void button(int type, int x, int y, unsigned long time, unsigned state) {
-        XEvent e{};
-        e.xbutton.type = type;
-        e.xbutton.display = display_;
-        e.xbutton.window = widget_;
-        e.xbutton.root = DefaultRootWindow(display_);
-        e.xbutton.time = time;
-        e.xbutton.x = e.xbutton.x_root = x;
-        e.xbutton.y = e.xbutton.y_root = y;
-        e.xbutton.state = state;
-        e.xbutton.button = Button1;
-        e.xbutton.same_screen = True;
-        deliver(e, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask);
-    }
-
-    // Through the server to the UI's own connection, which the UI reads when it idles.
-    void deliver(XEvent& e, long mask) {
-        XSendEvent(display_, widget_, False, mask, &e);
-        XSync(display_, False);
+        sendButton(display_, widget_, type, x, y, time, state);
         idle();
     }
 

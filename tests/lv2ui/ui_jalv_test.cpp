@@ -3,6 +3,8 @@
 // the values jalv was told to set.
 #include "PanelPictures.h"
 #include "Process.h"
+#include "VirtualDisplay.h"
+#include "lv2/Ports.h"
 #include "unit/Parameters.h"
 
 #include <chrono>

@@ -1,32 +1,12 @@
 // What the UI's window shows for the values the host sends to its ports: the same picture the
 // panel draws offscreen for those values, with a bypassed plug-in's meters at rest.
 #include "PanelPictures.h"
-#include "editor/KnobTravel.h"
+#include "UiRig.h"
 
 #include <cmath>
 
 namespace orvane::test {
 namespace {
-
-int differing(const gfx::Bitmap& a, const gfx::Bitmap& b) {
-    int count = 0;
-    for (int y = 0; y < a.pixelHeight(); ++y) {
-        for (int x = 0; x < a.pixelWidth(); ++x) {
-            count += !gfx::near(a.pixel(x, y), b.pixel(x, y));
-        }
-    }
-    return count;
-}
-
-// Each exposed parameter at a fraction of its knob's travel; a switch on from a half.
-ParameterVector at(float fraction) {
-    ParameterVector values = defaultValues;
-    for (const std::uint32_t id : variant.exposed) {
-        values[id] =
-            definitions[id].isSwitch ? (fraction >= 0.5f ? 1 : 0) : knobValue(id, fraction);
-    }
-    return values;
-}
 
 struct Send {
     std::uint32_t port;
@@ -59,8 +39,14 @@ TEST_F(UiPicture, ShowsWhatThePortsHold) {
     using namespace parameter;
     std::vector<Case> cases{
         {"nothing sent yet: the defaults, meters at rest", {}, defaultValues, {-40, 0}},
-        {"knobs at 80 %, low cut on, meters live", onPorts(at(0.8f)), at(0.8f), {0, 3.5f}},
-        {"bypassed: meters at rest whatever is published", onPorts(at(0.2f)), at(0.2f), {-40, 0}},
+        {"knobs at 80 %, low cut on, meters live",
+         onPorts(atTravel(0.8f)),
+         atTravel(0.8f),
+         {0, 3.5f}},
+        {"bypassed: meters at rest whatever is published",
+         onPorts(atTravel(0.2f)),
+         atTravel(0.2f),
+         {-40, 0}},
     };
     cases[1].sends.push_back({lv2::vuPort, 0});
     cases[1].sends.push_back({lv2::gainReductionPort, 3.5f});
@@ -70,8 +56,8 @@ TEST_F(UiPicture, ShowsWhatThePortsHold) {
     cases[2].sends.push_back({lv2::enabledPort, 0});
 
     // Out of range is held to the range; not a number is no reading at all.
-    Case odd{"out of range and not a number", {}, at(0.5f), {-10, 7}};
-    odd.sends = onPorts(at(0.5f));
+    Case odd{"out of range and not a number", {}, atTravel(0.5f), {-10, 7}};
+    odd.sends = onPorts(atTravel(0.5f));
     odd.sends.push_back({std::uint32_t(lv2::controlPortOf(knobs[0])), 1e6f});
     odd.shown[knobs[0]] = definitions[knobs[0]].maximum;
     odd.sends.push_back({std::uint32_t(lv2::controlPortOf(knobs[1])), NAN});
@@ -115,7 +101,7 @@ TEST_F(UiPicture, DrawsAtTheHostsScaleAndSaysItsSize) {
     std::vector<std::unique_ptr<gfx::Bitmap>> expected;
     for (const Case& c : cases) {
         const double drawn = c.width / 1100.0;
-        expected.push_back(panelPicture(at(0.8f), {-40, 0}, drawn));
+        expected.push_back(panelPicture(atTravel(0.8f), {-40, 0}, drawn));
     }
     for (std::size_t k = 0; k < std::size(cases); ++k) {
         const Case& c = cases[k];
@@ -123,7 +109,7 @@ TEST_F(UiPicture, DrawsAtTheHostsScaleAndSaysItsSize) {
         UiRig rig({.scale = c.scale});
         ASSERT_NE(rig.handle(), nullptr);
         EXPECT_EQ(rig.resizes, (std::vector<std::pair<int, int>>{{c.width, c.height}}));
-        for (const Send& s : onPorts(at(0.8f))) {
+        for (const Send& s : onPorts(atTravel(0.8f))) {
             rig.send(s.port, s.value);
         }
         rig.run(3);

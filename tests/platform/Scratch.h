@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace platformtest {
 
@@ -18,6 +19,11 @@ public:
             std::abort();
         }
         root = pattern;
+    }
+    // A scratch folder at a chosen place, for a test that needs it to sort beside another.
+    explicit Scratch(std::filesystem::path folder) : root(std::move(folder)) {
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
     }
     ~Scratch() {
         std::error_code ignored;

@@ -158,20 +158,20 @@ TEST(Bundles, DamagedOrIncompleteInfoPlist) {
 
 TEST(Bundles, SearchPathOrderAndRescan) {
     // A second copy of the gain's component in a later folder is shadowed by the first.
-    Scratch scratch;
-    // An older copy of the gain's bundle, as an install beside a build tree leaves it.
+    // An older copy of the gain's bundle, as an install beside a build tree leaves it, in a folder
+    // that sorts just before the gain's own ('-' before '/').
+    Scratch extra(std::string(TEST_BUNDLES) + "-extra");
     std::string copy = infoPlist("Copy", "TGai", "TestGainFactory");
     copy.replace(copy.find("com.orvane.tests.TGai"), 21, "com.orvane.tests.gain");
-    scratch.write("Extra/Copy.component/Contents/Info.plist", copy);
-    std::filesystem::create_directories(scratch.path("Extra/Copy.component/Contents/" + machine));
-    std::filesystem::copy_file(
-        gainLibrary, scratch.path("Extra/Copy.component/Contents/" + machine + "/Copy.so"));
-    scratch.write("Extra/New.component/Contents/Info.plist",
-                  infoPlist("New", "TNew", "TestGainFactory"));
-    std::filesystem::create_directories(scratch.path("Extra/New.component/Contents/" + machine));
+    extra.write("Copy.component/Contents/Info.plist", copy);
+    std::filesystem::create_directories(extra.path("Copy.component/Contents/" + machine));
     std::filesystem::copy_file(gainLibrary,
-                               scratch.path("Extra/New.component/Contents/" + machine + "/New.so"));
-    const std::string path = std::string(TEST_BUNDLES) + ":" + scratch.path("Extra").string();
+                               extra.path("Copy.component/Contents/" + machine + "/Copy.so"));
+    extra.write("New.component/Contents/Info.plist", infoPlist("New", "TNew", "TestGainFactory"));
+    std::filesystem::create_directories(extra.path("New.component/Contents/" + machine));
+    std::filesystem::copy_file(gainLibrary,
+                               extra.path("New.component/Contents/" + machine + "/New.so"));
+    const std::string path = std::string(TEST_BUNDLES) + ":" + extra.root.string();
     setenv("AUDIO_COMPONENT_PATH", path.c_str(), 1);
     OrvaneComponentRegistryRescan();
 
@@ -185,7 +185,7 @@ TEST(Bundles, SearchPathOrderAndRescan) {
 
     // The shadowed copy shares the identifier and sorts first; lookup answers with the bundle
     // whose code runs.
-    ASSERT_LT(scratch.path("Extra").string(), std::string(TEST_BUNDLES));
+    ASSERT_LT(extra.path("Copy.component").string(), TEST_BUNDLES "/TestGain.component");
     AudioUnit running = nullptr;
     ASSERT_EQ(AudioComponentInstanceNew(gain, &running), noErr);
     CFBundleRef own = CFBundleGetBundleWithIdentifier(CFSTR("com.orvane.tests.gain"));

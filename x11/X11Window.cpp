@@ -1,4 +1,4 @@
-#include "lv2/ui/X11Window.h"
+#include "x11/X11Window.h"
 
 #include "platform/gfx/Context.h"
 #include "platform/ui/RunLoop.h"
@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace orvane::lv2 {
+namespace orvane::x11 {
 
 namespace {
 
@@ -88,6 +88,22 @@ X11Window::~X11Window() {
     XSync(display_, False);
     XSetErrorHandler(previous);
     XCloseDisplay(display_);
+}
+
+int X11Window::connection() const {
+    return ConnectionNumber(display_);
+}
+
+void X11Window::setVisible(bool visible) {
+    if (destroyed_) {
+        return;
+    }
+    if (visible) {
+        XMapWindow(display_, window_);
+    } else {
+        XUnmapWindow(display_, window_);
+    }
+    XFlush(display_);
 }
 
 void X11Window::idle() {
@@ -205,4 +221,4 @@ void X11Window::paint() {
     XSync(display_, False);
 }
 
-} // namespace orvane::lv2
+} // namespace orvane::x11

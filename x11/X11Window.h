@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lv2/ui/ToolTipWindow.h"
+#include "x11/ToolTipWindow.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/ClickCounter.h"
 #include "platform/ui/Window.h"
@@ -13,12 +13,12 @@ typedef struct _XDisplay Display;
 typedef union _XEvent XEvent;
 typedef struct _cairo_surface cairo_surface_t;
 
-namespace orvane::lv2 {
+namespace orvane::x11 {
 
-// A window of the host's X11 window that shows one view: drawn at a pixel scale, fed the left
-// button's presses, drags and releases with click counts and modifiers, and driving the main run
-// loop's timers each time the host lets the UI idle. The pointer resting on a part of the view
-// that has a tool tip shows it. It talks to the X server over its own
+// A window of the host's X11 window that shows one view, for the LV2 and the CLAP editors: drawn at
+// a pixel scale, fed the left button's presses, drags and releases with click counts and modifiers,
+// and driving the main run loop's timers each time the host lets the UI idle. The pointer resting
+// on a part of the view that has a tool tip shows it. It talks to the X server over its own
 // connection, so the host's toolkit never sees its events. The UI thread only.
 class X11Window final : public ui::Window {
 public:
@@ -28,12 +28,16 @@ public:
     ~X11Window() override;
 
     unsigned long xid() const { return window_; }
+    // The descriptor of the connection to the X server: readable when events wait.
+    int connection() const;
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
 
     // Handles the events that came in, fires the timers that are due and draws the view again
     // if it asked to be.
     void idle();
+    // Maps or unmaps the window in the host's.
+    void setVisible(bool visible);
 
     void viewNeedsDisplay(ui::View&) override { dirty_ = true; }
 
@@ -65,4 +69,4 @@ private:
     std::unique_ptr<ToolTipWindow> toolTip_;
 };
 
-} // namespace orvane::lv2
+} // namespace orvane::x11

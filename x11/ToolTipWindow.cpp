@@ -1,4 +1,4 @@
-#include "lv2/ui/ToolTipWindow.h"
+#include "x11/ToolTipWindow.h"
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Context.h"
@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace orvane::lv2 {
+namespace orvane::x11 {
 
 namespace {
 
@@ -83,4 +83,4 @@ ToolTipWindow::~ToolTipWindow() {
     XFlush(display_);
 }
 
-} // namespace orvane::lv2
+} // namespace orvane::x11

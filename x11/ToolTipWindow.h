@@ -4,7 +4,7 @@
 
 typedef struct _XDisplay Display;
 
-namespace orvane::lv2 {
+namespace orvane::x11 {
 
 // A tool tip: one line of text in a small window of its own above the host's windows, below and
 // right of the pointer, or above it at the bottom of the screen, never under it; it goes with the
@@ -26,4 +26,4 @@ private:
     std::string text_;
 };
 
-} // namespace orvane::lv2
+} // namespace orvane::x11

@@ -1,0 +1,15 @@
+// The finish images' bytes, read in by the assembler from the build's resources folder
+// (ORVANE_FINISH_DIR). Built without the compiler cache, which would not see the files change.
+#include "clap/FinishImages.h"
+
+#define ORVANE_EMBED(symbol, file)                                                                 \
+    asm(".section .rodata\n"                                                                       \
+        ".global " #symbol "\n"                                                                    \
+        ".hidden " #symbol "\n"                                                                    \
+        ".global " #symbol "_end\n"                                                                \
+        ".hidden " #symbol "_end\n" #symbol ":\n"                                                  \
+        ".incbin \"" ORVANE_FINISH_DIR "/" file "\"\n" #symbol "_end:\n"                           \
+        ".previous\n")
+
+ORVANE_EMBED(orvane_clap_hardware_png, "Torvik76-Clean.png");
+ORVANE_EMBED(orvane_clap_chassis_png, "Torvik-Blank-Panel.png");

@@ -27,7 +27,7 @@ using namespace orvane::editor;
 void decodeFinish(benchmark::State& state) {
     for (auto _ : state) {
         const FinishImages images = loadFinishImages(ORVANE_FINISH_DIR);
-        benchmark::DoNotOptimize(images.hardware.get());
+        benchmark::DoNotOptimize(images.hardware.data());
     }
 }
 BENCHMARK(decodeFinish)->Unit(benchmark::kMillisecond);
@@ -39,7 +39,9 @@ void staticPanel(benchmark::State& state) {
     for (auto _ : state) {
         // A first render: the regions the last one kept are not there yet.
         state.PauseTiming();
-        finish.hardware->discardResampled();
+        for (const gfx::ImagePiece& piece : finish.hardware) {
+            piece.image->discardResampled();
+        }
         finish.chassis->discardResampled();
         state.ResumeTiming();
         const auto picture = makeStaticPanel();

@@ -30,7 +30,7 @@ CacheMemory measureCacheMemory() {
     CacheMemory m;
     const FinishImages& finish = finishImages(ORVANE_FINISH_DIR);
     const auto finishBytes = [&] {
-        return finish.hardware->bytes() + finish.chassis->bytes();
+        return finish.bytes();
     };
     m.decoded = finishBytes();
     bench::Session session;

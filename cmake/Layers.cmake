@@ -27,9 +27,10 @@ orvane_include_root(codes variants/Codes.h)
 # The parameter definitions: header-only data the editor and the LV2 editor share with the unit.
 orvane_include_root(parameters unit/Parameters.h)
 orvane_include_root(unit unit)
-orvane_include_root(editor editor)
-# The meter's face, which the finish images draw the scale for.
-orvane_include_root(meter_face editor/Meter.h)
+# The editor, with the parts of the finish images it cuts out to draw.
+orvane_include_root(editor editor resources/FinishParts.h)
+# The meter's face, which the finish images draw the scale for, and where those images put it.
+orvane_include_root(meter_face editor/Meter.h resources/FinishParts.h)
 orvane_include_root(gfx platform/gfx)
 orvane_include_root(ui platform/ui)
 orvane_include_root(host host)

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Image.h"
+#include "resources/FinishParts.h"
 
 #include <filesystem>
 #include <memory>
@@ -13,15 +14,22 @@ namespace orvane::editor {
 enum class FinishSource : int { hardware = 0, chassis = 1 };
 
 // Both images are addressed through this frame, whatever their real size.
-inline constexpr gfx::Size finishFrame{1983, 793};
+inline constexpr gfx::Size finishFrame = finish::frame;
 
 struct FinishImages {
-    std::shared_ptr<gfx::Image> hardware; // "Torvik76-Clean"
-    std::shared_ptr<gfx::Image> chassis;  // "Torvik-Blank-Panel"
+    // "Torvik76-Clean": only its parts the panel draws (finish::hardwareParts), each with its
+    // margin, in that order.
+    std::vector<gfx::ImagePiece> hardware;
+    std::shared_ptr<gfx::Image> chassis; // "Torvik-Blank-Panel"
+
+    // The hardware piece that holds the whole reference rectangle; null if none does.
+    const gfx::ImagePiece* hardwarePiece(gfx::Rect reference) const;
+    // The bytes of pixels both hold now.
+    std::size_t bytes() const;
 };
 
 // Reads "Torvik76-Clean.png" and "Torvik-Blank-Panel.png" from the editor's resources folder.
-// A missing or undecodable file leaves its image null.
+// A missing or undecodable file leaves its image null, or its pieces empty.
 FinishImages loadFinishImages(const std::filesystem::path& resourcesFolder);
 
 // The pair `material` draws from, loaded once per process from the folder named by the first
@@ -35,10 +43,13 @@ const FinishImages& finishImages(std::span<const unsigned char> hardwarePng,
                                  std::span<const unsigned char> chassisPng);
 
 // The region of an image of the given size that a rectangle of the reference frame stands for,
-// from the image's top-left.
-constexpr gfx::Rect finishRegion(gfx::Size image, gfx::Rect reference) {
-    const double sx = image.width / finishFrame.width, sy = image.height / finishFrame.height;
-    return {reference.x * sx, reference.y * sy, reference.width * sx, reference.height * sy};
+// from the image's top-left, where the image covers `covered` of the frame.
+constexpr gfx::Rect finishRegion(gfx::Size image, gfx::Rect reference,
+                                 gfx::Rect covered = {0, 0, finishFrame.width,
+                                                      finishFrame.height}) {
+    const double sx = image.width / covered.width, sy = image.height / covered.height;
+    return {(reference.x - covered.x) * sx, (reference.y - covered.y) * sy, reference.width * sx,
+            reference.height * sy};
 }
 
 } // namespace orvane::editor

@@ -67,7 +67,7 @@ void drawTurningParts(double theta) {
     turn.translate(cx, cy);
     turn.rotate(theta);
     turn.concat();
-    material({-24, -24, 48, 48}, {207, 415, 86, 86}, 0.84, gfx::CompositingOperation::sourceOver,
+    material({-24, -24, 48, 48}, finish::knobCap, 0.84, gfx::CompositingOperation::sourceOver,
              FinishSource::hardware);
     strokeLine({-13, -8}, {-11, -9}, 0xB8A587, 0.51, 0.24);
     strokeLine({15, 7}, {16.2, 6.65}, 0x9C8B72, 0.52, 0.36);

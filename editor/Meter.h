@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gfx/Geometry.h"
+#include "resources/FinishParts.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +11,7 @@ namespace orvane {
 
 // Where the VU meter artwork sits in the hardware finish's reference frame, and where the panel
 // shows it. The face's height is a literal of its own, not derived from the source's aspect.
-inline constexpr gfx::Rect meterSource{1174, 292, 525, 350};
+inline constexpr gfx::Rect meterSource = finish::meterFace;
 inline constexpr gfx::Rect meterFace{810, 74, 254, 169.33};
 
 // A reading in dB and the point of the meter artwork, in the finish's reference frame, where the

@@ -25,7 +25,7 @@ using gfx::Rect;
 constexpr Rect switchBezel{lowCutX - 17, 151, 34, 34};
 constexpr Rect switchSocket{lowCutX - 10.5, 157.5, 21, 21};
 // Hardware artwork the switch bezel and the knob wells share.
-constexpr Rect bezelSource{146, 350, 209, 221};
+constexpr Rect bezelSource = finish::knobWell;
 constexpr double lampY = 94;
 // Gain reduction that lights the lamp fully.
 constexpr float fullReduction = 7;

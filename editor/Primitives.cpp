@@ -63,7 +63,7 @@ void screw(double x, double y, double r) {
     gfx::saveGraphicsState();
     head.addClip();
     gradient(head, 0xB9AC92, 0x342B1E);
-    material({x - r, y - r, 2 * r, 2 * r}, {85, 177, 34, 34}, 1.0,
+    material({x - r, y - r, 2 * r, 2 * r}, finish::screwHead, 1.0,
              gfx::CompositingOperation::sourceOver, FinishSource::hardware);
     gfx::restoreGraphicsState();
 }
@@ -71,16 +71,18 @@ void screw(double x, double y, double r) {
 void material(gfx::Rect destination, gfx::Rect source, double fraction,
               gfx::CompositingOperation operation, FinishSource finish) {
     const FinishImages& images = finishImages();
-    const auto& image = finish == FinishSource::hardware ? images.hardware : images.chassis;
-    if (!image) {
-        return;
-    }
     // The hardware's regions are small and drawn again and again, some at every redraw (the
     // switch bezel, the pivot cover); the chassis's are large and drawn once per panel picture.
-    image->draw(destination, finishRegion(image->size(), source), operation, fraction,
-                gfx::Interpolation::high,
-                finish == FinishSource::hardware ? gfx::Resampled::kept
-                                                 : gfx::Resampled::discarded);
+    if (finish == FinishSource::hardware) {
+        if (const gfx::ImagePiece* piece = images.hardwarePiece(source)) {
+            piece->image->draw(destination,
+                               finishRegion(piece->image->size(), source, piece->frameRect),
+                               operation, fraction, gfx::Interpolation::high, gfx::Resampled::kept);
+        }
+    } else if (images.chassis) {
+        images.chassis->draw(destination, finishRegion(images.chassis->size(), source), operation,
+                             fraction, gfx::Interpolation::high, gfx::Resampled::discarded);
+    }
 }
 
 } // namespace orvane::editor

@@ -67,7 +67,7 @@ void drawNameplate() {
     gradient(q, 0x827058, 0x30271B);
     gfx::saveGraphicsState();
     q.addClip();
-    material(plate, {1310, 175, 46, 54}, 0.77, CompositingOperation::sourceOver,
+    material(plate, finish::nameplate, 0.77, CompositingOperation::sourceOver,
              FinishSource::hardware);
     // Darker toward the top edge: the angle points up the y-down panel.
     gfx::Gradient(srgb(41, 32, 19, 0.0), srgb(19, 15, 8, 0.45)).drawInRect(plate, -90);
@@ -113,8 +113,7 @@ void drawWell(double cx) {
     gradient(well, 0x6A604D, 0x211D16);
     gfx::saveGraphicsState();
     well.addClip();
-    material(r, {146, 350, 209, 221}, 0.93, CompositingOperation::sourceOver,
-             FinishSource::hardware);
+    material(r, finish::knobWell, 0.93, CompositingOperation::sourceOver, FinishSource::hardware);
     gfx::restoreGraphicsState();
     border(well, 0x1D1810, 0.72, 1.0);
 }

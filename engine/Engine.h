@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "Lanes.h"
 #include "Saturation.h"
+#include "Transcendental.h"
 
 #include <algorithm>
 #include <cmath>
@@ -210,21 +211,27 @@ private:
     }
 
     // The compressor over one run: the shared detector's power per sample in, one gain per
-    // sample for every channel out. It goes in three passes so that the logarithms, and then
-    // the exponentials, of successive samples can overlap: only the detector and the
-    // reduction carry from sample to sample.
+    // sample for every channel out. It goes in passes so that the logarithms, and then the
+    // exponentials, of the whole run are taken at once in vector code: only the detector and
+    // the reduction carry from sample to sample.
     void compress(std::span<const double> power, std::span<double> gain) {
         const std::size_t count = power.size();
-        std::array<double, gridSize> wanted{};
+        std::array<double, gridSize> wanted;
         for (std::size_t i = 0; i < count; ++i) {
             detector = detector + (power[i] - detector) * detectorCoefficient;
-            // With the compressor off the wanted reduction is 0 whatever the level, so the
-            // logarithm can be skipped; the smoothing below still runs, as it must.
-            if (amount != 0) {
-                const double over = 10 * std::log10(std::max(detector, 1e-16)) - threshold;
+            wanted[i] = std::max(detector, 1e-16);
+        }
+        // With the compressor off the wanted reduction is 0 whatever the level, so the
+        // logarithm can be skipped; the smoothing below still runs, as it must.
+        if (amount != 0) {
+            orvane_transcendental::log10(std::span(wanted.data(), count));
+            for (std::size_t i = 0; i < count; ++i) {
+                const double over = 10 * wanted[i] - threshold;
                 const double knee = std::max(over + 4, 0.0);
                 wanted[i] = amount * (over >= 4 ? over : knee * knee * 0.0625);
             }
+        } else {
+            std::fill_n(wanted.begin(), count, 0.0);
         }
         for (std::size_t i = 0; i < count; ++i) {
             const double t = wanted[i];
@@ -236,11 +243,13 @@ private:
                     : fastReleaseCoefficient +
                           (slowReleaseCoefficient - fastReleaseCoefficient) * releaseMemory;
             gainReduction = gainReduction + (t - gainReduction) * coefficient;
-            gain[i] = gainReduction;
+            gain[i] = (makeup - gainReduction) / 20;
         }
-        for (std::size_t i = 0; i < count; ++i) {
-            // Level at 0 bypasses the make-up and any reduction still decaying.
-            gain[i] = amount == 0 ? 1.0 : std::pow(10.0, (makeup - gain[i]) / 20);
+        // Level at 0 bypasses the make-up and any reduction still decaying.
+        if (amount != 0) {
+            orvane_transcendental::exp10(gain);
+        } else {
+            std::fill_n(gain.begin(), count, 1.0);
         }
     }
 

@@ -42,13 +42,10 @@ ToolTipWindow::ToolTipWindow(Display* display, std::string text, int rootX, int 
         y = std::max(0, rootY - dy - height);
     }
 
-    // The picture is the window's background: the server shows it whenever the window is
-    // exposed, with nothing more from us.
-    const Pixmap picture = XCreatePixmap(display_, root, unsigned(width), unsigned(height),
-                                         unsigned(DefaultDepth(display_, screen)));
-    cairo_surface_t* surface = cairo_xlib_surface_create(
-        display_, picture, DefaultVisual(display_, screen), width, height);
-    cairo_t* cr = cairo_create(surface);
+    // Drawn in memory, as the panel is, then copied into the picture: text drawn straight onto an
+    // X surface would leave cairo's per-display glyph caches behind.
+    cairo_surface_t* drawn = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(drawn);
     {
         gfx::Context context(cr, pixelScale);
         gfx::CurrentContext current(context);
@@ -63,8 +60,21 @@ ToolTipWindow::ToolTipWindow(Display* display, std::string text, int rootX, int 
         gfx::drawText(text_, {padding, padding}, attributes);
     }
     cairo_destroy(cr);
+
+    // The picture is the window's background: the server shows it whenever the window is
+    // exposed, with nothing more from us.
+    const Pixmap picture = XCreatePixmap(display_, root, unsigned(width), unsigned(height),
+                                         unsigned(DefaultDepth(display_, screen)));
+    cairo_surface_t* surface = cairo_xlib_surface_create(
+        display_, picture, DefaultVisual(display_, screen), width, height);
+    cr = cairo_create(surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, drawn, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
+    cairo_surface_destroy(drawn);
 
     XSetWindowAttributes a{};
     a.override_redirect = True;

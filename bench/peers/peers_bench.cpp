@@ -224,12 +224,16 @@ int main(int argc, char** argv) {
         std::printf("%-46s %6u %9.1f %9.2f %9.2f %9.2f\n", c.name.c_str(), c.block, c.best,
                     c.best / orvane, c.levelDb, c.reduction);
     }
-    std::printf("\nOrvane at block %u: %.1f ns per stereo frame (target 35 or less)\n", block,
-                orvane);
-    std::printf("block %u / block %u: %.2f (target 1.3 or less)\n", smallBlock, block,
+    std::printf("\nOrvane at block %u: %.1f ns per stereo frame\n", block, orvane);
+    std::printf("block %u / block %u: %.2f (target 1.2 or less)\n", smallBlock, block,
                 cases[1].best / orvane);
     std::printf("ramp through every block / plain: %.2f (target 1.5 or less)\n",
                 cases[2].best / orvane);
-    std::printf("mono / stereo: %.2f (target 0.6 or less)\n", cases[3].best / orvane);
+    std::printf("mono / stereo: %.2f (target 0.7 or less)\n", cases[3].best / orvane);
+    for (const Case& c : cases) {
+        if (c.name.starts_with("chain")) {
+            std::printf("%s / Orvane: %.2f (target 5 or more)\n", c.name.c_str(), c.best / orvane);
+        }
+    }
     return 0;
 }

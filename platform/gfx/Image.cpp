@@ -85,6 +85,33 @@ std::shared_ptr<Image> Image::fromDecoded(cairo_surface_t* surface) {
     return std::shared_ptr<Image>(new Image(size, surface, {}));
 }
 
+std::vector<ImagePiece> Image::cut(Size frame, std::span<const Rect> pieces) const {
+    std::vector<ImagePiece> cut;
+    if (!bitmap_) {
+        return cut;
+    }
+    const int width = cairo_image_surface_get_width(bitmap_);
+    const int height = cairo_image_surface_get_height(bitmap_);
+    const double sx = width / frame.width, sy = height / frame.height;
+    for (const Rect& r : pieces) {
+        const int left = std::clamp(static_cast<int>(std::floor(r.x * sx)), 0, width);
+        const int top = std::clamp(static_cast<int>(std::floor(r.y * sy)), 0, height);
+        const int right = std::clamp(static_cast<int>(std::ceil(r.maxX() * sx)), left, width);
+        const int bottom = std::clamp(static_cast<int>(std::ceil(r.maxY() * sy)), top, height);
+        cairo_surface_t* piece =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right - left, bottom - top);
+        cairo_t* cr = cairo_create(piece);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, bitmap_, -left, -top);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        const Size size{static_cast<double>(right - left), static_cast<double>(bottom - top)};
+        cut.push_back({{left / sx, top / sy, size.width / sx, size.height / sy},
+                       std::shared_ptr<Image>(new Image(size, piece, {}))});
+    }
+    return cut;
+}
+
 std::shared_ptr<Image> Image::withHandler(Size size, DrawingHandler handler) {
     return std::shared_ptr<Image>(new Image(size, nullptr, std::move(handler)));
 }

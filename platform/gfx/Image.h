@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo cairo_t;
@@ -28,6 +29,15 @@ enum class Interpolation { standard, high };
 // pixel scale. Keeping suits small regions drawn again and again; it costs their pixels' memory.
 enum class Resampled { discarded, kept };
 
+class Image;
+
+// A rectangle cut from a larger picture: the rectangle it covers in the frame the picture is
+// addressed through, and its pixels.
+struct ImagePiece {
+    Rect frameRect;
+    std::shared_ptr<Image> image;
+};
+
 // A picture in points: decoded from a PNG file, or drawn by a handler when first needed and kept
 // once per pixel scale it is drawn at.
 class Image {
@@ -47,6 +57,10 @@ public:
     Image& operator=(const Image&) = delete;
 
     Size size() const { return size_; }
+    // Copies of the given rectangles of a decoded picture, each given in `frame` units (the frame
+    // stretched over the whole picture) and widened to whole pixels, so that the picture itself
+    // can be let go.
+    std::vector<ImagePiece> cut(Size frame, std::span<const Rect> pieces) const;
     // The bytes of pixels the image holds now: its decoded file or each rendering it keeps, and
     // the regions it keeps resampled.
     std::size_t bytes() const;

@@ -3,13 +3,13 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Geometry.h"
+#include "resources/FinishParts.h"
 
 // The finish artwork: two pictures laid out in a 1983 x 793 reference frame, y down, drawn in
-// reference units at two pixels per unit so that they stay sharp on a dense display.
+// reference units at the densities the panel needs (resources/FinishParts.h).
 namespace artwork {
 
-inline constexpr gfx::Size frame{1983, 793};
-inline constexpr double pixelsPerUnit = 2;
+inline constexpr gfx::Size frame = orvane::finish::frame;
 
 // 0xRRGGBB with an alpha.
 constexpr gfx::Color rgb(unsigned packed, double alpha = 1) {
@@ -21,6 +21,7 @@ constexpr gfx::Color rgb(unsigned packed, double alpha = 1) {
 void drawChassis(gfx::Bitmap& bitmap);
 
 // "Torvik76-Clean": the unit's front with its parts: screw, knob in its well, nameplate, meter.
+// Only the parts the editor draws are kept; the rest is left transparent.
 void drawHardware(gfx::Bitmap& bitmap);
 
 // The VU meter with its bezel, printed scale and pivot cover; part of the hardware picture.

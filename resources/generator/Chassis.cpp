@@ -42,7 +42,8 @@ void drawPlate() {
 // Cast and bead-blasted metal: fine grit over a slow mottle, and faint traces of the sanding.
 void castTexture(gfx::Bitmap& bitmap) {
     bitmap.forEachPixel([](int px, int py, gfx::Bitmap::Rgba& p) {
-        const double x = px / pixelsPerUnit, y = py / pixelsPerUnit;
+        const double x = px / orvane::finish::chassisPixelsPerUnit,
+                     y = py / orvane::finish::chassisPixelsPerUnit;
         if (y < plateTop) {
             return;
         }

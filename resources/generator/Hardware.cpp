@@ -121,7 +121,8 @@ void drawParts() {
 void surfaceTexture(gfx::Bitmap& bitmap) {
     const gfx::Rect window{1198, 322, 474, 280};
     bitmap.forEachPixel([&](int px, int py, gfx::Bitmap::Rgba& p) {
-        const double x = px / pixelsPerUnit, y = py / pixelsPerUnit;
+        const double x = px / orvane::finish::hardwarePixelsPerUnit,
+                     y = py / orvane::finish::hardwarePixelsPerUnit;
         const double grit = hash(px, py, 21) - 0.5;
         if (const double r = distance(capCentre, x, y); r < capRadius - 3) {
             const double rings = noise(r * 2.2, 0.5, 22) - 0.5;
@@ -147,6 +148,16 @@ void surfaceTexture(gfx::Bitmap& bitmap) {
 void drawHardware(gfx::Bitmap& bitmap) {
     bitmap.draw(drawParts);
     surfaceTexture(bitmap);
+    bitmap.forEachPixel([](int px, int py, gfx::Bitmap::Rgba& p) {
+        const double x = (px + 0.5) / orvane::finish::hardwarePixelsPerUnit,
+                     y = (py + 0.5) / orvane::finish::hardwarePixelsPerUnit;
+        for (const gfx::Rect& part : orvane::finish::hardwareParts) {
+            if (inside(orvane::finish::withMargin(part), x, y)) {
+                return;
+            }
+        }
+        p = {};
+    });
 }
 
 } // namespace artwork

@@ -15,10 +15,13 @@ int main(int argc, char** argv) {
     struct Picture {
         const char* file;
         void (*draw)(gfx::Bitmap&);
+        double pixelsPerUnit;
     };
-    for (const Picture& p : {Picture{"Torvik76-Clean.png", artwork::drawHardware},
-                             Picture{"Torvik-Blank-Panel.png", artwork::drawChassis}}) {
-        gfx::Bitmap bitmap(artwork::frame, artwork::pixelsPerUnit);
+    for (const Picture& p : {Picture{"Torvik76-Clean.png", artwork::drawHardware,
+                                     orvane::finish::hardwarePixelsPerUnit},
+                             Picture{"Torvik-Blank-Panel.png", artwork::drawChassis,
+                                     orvane::finish::chassisPixelsPerUnit}}) {
+        gfx::Bitmap bitmap(artwork::frame, p.pixelsPerUnit);
         p.draw(bitmap);
         if (!bitmap.writePng(folder / p.file)) {
             std::fprintf(stderr, "Could not write %s.\n", (folder / p.file).c_str());

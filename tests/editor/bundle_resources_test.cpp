@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace orvane::editor {
 namespace {
 
@@ -19,9 +21,19 @@ TEST(BundleResources, FinishImagesComeFromTheBundle) {
     EXPECT_EQ(folder.parent_path().parent_path().filename(),
               std::string(variant.name) + ".component");
     const FinishImages& images = finishImages(folder);
-    ASSERT_TRUE(images.hardware);
     ASSERT_TRUE(images.chassis);
-    EXPECT_EQ(images.hardware->size().width, 2 * finishFrame.width);
+    EXPECT_EQ(images.chassis->size().width,
+              std::ceil(finish::chassisPixelsPerUnit * finishFrame.width));
+    // Each part the panel draws is cut out at the hardware's density, with its margin.
+    ASSERT_EQ(images.hardware.size(), finish::hardwareParts.size());
+    for (std::size_t i = 0; i < finish::hardwareParts.size(); ++i) {
+        const gfx::Rect part = finish::hardwareParts[i];
+        const gfx::ImagePiece* piece = images.hardwarePiece(part);
+        ASSERT_EQ(piece, &images.hardware[i]) << i;
+        EXPECT_NEAR(piece->image->size().width,
+                    finish::withMargin(part).width * finish::hardwarePixelsPerUnit, 2)
+            << i;
+    }
 }
 
 } // namespace

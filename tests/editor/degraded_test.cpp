@@ -16,7 +16,7 @@ TEST(Degraded, PanelDrawsItsFlatLayersAndFallbackText) {
     ASSERT_FALSE(gfx::Font::named("Baskerville-Bold", 12)) << "the named fonts should be hidden";
     ASSERT_FALSE(gfx::Font::named("AvenirNext-DemiBold", 12));
     finishImages(std::filesystem::path(ORVANE_FINISH_DIR) / "absent");
-    ASSERT_FALSE(finishImages().hardware);
+    ASSERT_TRUE(finishImages().hardware.empty());
     ASSERT_FALSE(finishImages().chassis);
 
     const PanelPicture picture;

@@ -1,4 +1,5 @@
 #include "editor/Meter.h"
+#include "resources/FinishParts.h"
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
@@ -18,13 +19,13 @@ constexpr double referenceWidth = 1983, referenceHeight = 793;
 // A finish image read back from the build and redrawn into a bitmap in reference units.
 class Finish : public ::testing::Test {
 protected:
-    static std::unique_ptr<gfx::Bitmap> read(const char* file) {
+    // Drawn at the density the panel needs, in the frame's aspect.
+    static std::unique_ptr<gfx::Bitmap> read(const char* file, double pixelsPerUnit) {
         const auto image = gfx::Image::fromPng(std::string(ORVANE_FINISH_DIR) + "/" + file);
         if (!image) {
             return nullptr;
         }
-        // Sharp on a dense display: at least two pixels per reference unit, the frame's aspect.
-        EXPECT_GE(image->size().width, 2 * referenceWidth);
+        EXPECT_EQ(image->size().width, std::ceil(pixelsPerUnit * referenceWidth)) << file;
         EXPECT_NEAR(image->size().width / image->size().height, referenceWidth / referenceHeight,
                     0.01);
         auto bitmap = std::make_unique<gfx::Bitmap>(gfx::Size{referenceWidth, referenceHeight}, 2);
@@ -37,7 +38,7 @@ protected:
 };
 
 TEST_F(Finish, MeterScaleIsPrintedOnTheNeedlePoints) {
-    const auto hardware = read("Torvik76-Clean.png");
+    const auto hardware = read("Torvik76-Clean.png", finish::hardwarePixelsPerUnit);
     ASSERT_NE(hardware, nullptr);
     const gfx::Point pivot{1434.5, 592};
     for (const MeterMark& m : meterScale) {
@@ -63,8 +64,8 @@ TEST_F(Finish, MeterScaleIsPrintedOnTheNeedlePoints) {
 }
 
 TEST_F(Finish, RegionsHoldTheirParts) {
-    const auto hardware = read("Torvik76-Clean.png");
-    const auto chassis = read("Torvik-Blank-Panel.png");
+    const auto hardware = read("Torvik76-Clean.png", finish::hardwarePixelsPerUnit);
+    const auto chassis = read("Torvik-Blank-Panel.png", finish::chassisPixelsPerUnit);
     ASSERT_NE(hardware, nullptr);
     ASSERT_NE(chassis, nullptr);
     // The knob well is dark inside and opens onto the lighter cap in its middle.
@@ -81,6 +82,19 @@ TEST_F(Finish, RegionsHoldTheirParts) {
         EXPECT_LT(l, 0.55) << p.x;
     }
     EXPECT_GT(luma(at(*chassis, 990, 85)), luma(at(*chassis, 990, 300)) + 0.1);
+}
+
+// The hardware picture holds its parts and nothing else: what the editor never draws is left
+// transparent, so the file stays small.
+TEST_F(Finish, HardwareHoldsOnlyItsParts) {
+    const auto hardware = read("Torvik76-Clean.png", finish::hardwarePixelsPerUnit);
+    ASSERT_NE(hardware, nullptr);
+    for (const gfx::Rect& part : finish::hardwareParts) {
+        EXPECT_EQ(at(*hardware, part.centre().x, part.centre().y).alpha, 255) << part.x;
+    }
+    for (const gfx::Point p : {gfx::Point{20, 20}, {700, 400}, {1900, 700}, {1000, 150}}) {
+        EXPECT_EQ(at(*hardware, p.x, p.y).alpha, 0) << p.x << ", " << p.y;
+    }
 }
 
 } // namespace

@@ -55,7 +55,8 @@ CacheMemory measureCacheMemory() {
 
 void print(const CacheMemory& m) {
     const auto row = [](const char* what, std::size_t bytes) {
-        std::printf("%-48s %11zu bytes %7.2f MiB\n", what, bytes, bytes / 1048576.0);
+        std::printf("%-48s %11zu bytes %7.2f MiB\n", what, bytes,
+                    static_cast<double>(bytes) / 1048576.0);
     };
     std::printf("\nEditor cache memory (%zu knob frames made)\n", m.knobFrames);
     row("finish images, decoded", m.decoded);

@@ -26,8 +26,8 @@ void drawStrip() {
     fill(gfx::Path::roundedRect({0, 0, cell * stripPositions.size(), cell}, 0, 0), 0x4F4C3D, 1.0);
     for (std::size_t i = 0; i < stripPositions.size(); ++i) {
         knobFrame(stripPositions[i])
-            ->draw({cell * i + (cell - knobImageSize.width) / 2, (cell - knobImageSize.height) / 2,
-                    knobImageSize.width, knobImageSize.height});
+            ->draw({cell * static_cast<double>(i) + (cell - knobImageSize.width) / 2,
+                    (cell - knobImageSize.height) / 2, knobImageSize.width, knobImageSize.height});
     }
 }
 

@@ -28,9 +28,9 @@ void* toolTipData(std::uint32_t id) {
 
 } // namespace
 
-ORVANE_PANEL::ORVANE_PANEL(std::unique_ptr<Connection> connection,
+ORVANE_PANEL::ORVANE_PANEL(std::unique_ptr<Connection> source,
                            const std::filesystem::path& resources)
-    : View({0, 0, panelSize.width, panelSize.height}), connection(std::move(connection)),
+    : View({0, 0, panelSize.width, panelSize.height}), connection(std::move(source)),
       values(defaultValues) {
     // Once per process: the first panel's folder stands for every later one.
     finishImages(resources);

@@ -12,7 +12,7 @@ namespace {
 
 class UnitConnection final : public Connection {
 public:
-    explicit UnitConnection(AudioComponentInstance unit) : unit(unit) {}
+    explicit UnitConnection(AudioComponentInstance instance) : unit(instance) {}
 
     void readParameter(std::uint32_t id, float& value) override {
         AudioUnitGetParameter(unit, id, kAudioUnitScope_Global, 0, &value);

@@ -43,7 +43,7 @@ bool cutShort(SNDFILE* file) {
 
 } // namespace
 
-AudioReader::AudioReader(const std::filesystem::path& file) : path(file) {
+AudioReader::AudioReader(const std::filesystem::path& source) : path(source) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         throw Failure(quoted(path) + " does not exist.");
@@ -125,9 +125,9 @@ OutputFormat outputFormatFor(const std::filesystem::path& path,
     return format;
 }
 
-AudioWriter::AudioWriter(const std::filesystem::path& file, const OutputFormat& format,
+AudioWriter::AudioWriter(const std::filesystem::path& target, const OutputFormat& format,
                          double sampleRate, unsigned channels)
-    : destination(file), atomicFile(file), channelCount(channels) {
+    : destination(target), atomicFile(target), channelCount(channels) {
     SF_INFO info{};
     info.samplerate = static_cast<int>(sampleRate);
     info.channels = static_cast<int>(channels);

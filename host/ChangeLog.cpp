@@ -8,8 +8,8 @@
 
 namespace orvane::host {
 
-ChangeLog::ChangeLog(Plugin& plugin, std::ostream& out)
-    : parameters(plugin.parameters()), out(out) {
+ChangeLog::ChangeLog(Plugin& plugin, std::ostream& stream)
+    : parameters(plugin.parameters()), out(stream) {
     if (AUEventListenerCreate(&ChangeLog::heard, this, nullptr, nullptr, 0, 0, &listener) !=
         noErr) {
         throw Failure("Cannot listen to " + plugin.name() + "'s parameters.");

@@ -10,8 +10,8 @@ namespace {
 constexpr std::size_t block = 256;
 } // namespace
 
-Playback::Playback(Plugin& plugin, Feed& feed, SoundDevice* device)
-    : plugin(plugin), feed(feed), device(device), thread([this] { run(); }) {}
+Playback::Playback(Plugin& target, Feed& source, SoundDevice* output)
+    : plugin(target), feed(source), device(output), thread([this] { run(); }) {}
 
 Playback::~Playback() {
     stopping = true;

@@ -23,7 +23,7 @@ constexpr gfx::Color trace = gfx::Color::srgb(0xFF / 255.0, 0xB5 / 255.0, 0x3F /
 constexpr gfx::Color reductionTrace = gfx::Color::srgb(0xE8 / 255.0, 0x5A / 255.0, 0x3C / 255.0);
 
 constexpr double margin = 40;
-constexpr double settingsLines = 2;
+constexpr std::size_t settingsLines = 2;
 
 // A chart: where it is drawn and the ranges its axes span; y may run downward.
 struct Chart {

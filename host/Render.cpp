@@ -101,8 +101,8 @@ std::vector<Change> resolve(const std::filesystem::path& path, Plugin& plugin, d
 // is remembered for the rest of the render.
 class Scheduler {
 public:
-    Scheduler(Plugin& plugin, const std::vector<Change>& changes)
-        : plugin(plugin), changes(changes) {}
+    Scheduler(Plugin& target, const std::vector<Change>& timeline)
+        : plugin(target), changes(timeline) {}
 
     void render(const std::vector<std::vector<float>>& in, std::vector<std::vector<float>>& out,
                 std::uint64_t position, std::uint32_t frames) {

@@ -38,8 +38,8 @@ std::unique_ptr<SoundDevice> SoundDevice::open(const std::string& name, unsigned
     return std::unique_ptr<SoundDevice>(new SoundDevice(pcm, channels, bufferMicroseconds * 1e-6));
 }
 
-SoundDevice::SoundDevice(snd_pcm_t* pcm, unsigned channels, double bufferSeconds)
-    : pcm(pcm), channels(channels), bufferSeconds(bufferSeconds) {}
+SoundDevice::SoundDevice(snd_pcm_t* handle, unsigned channelCount, double seconds)
+    : pcm(handle), channels(channelCount), bufferSeconds(seconds) {}
 
 SoundDevice::~SoundDevice() {
     snd_pcm_drain(pcm);

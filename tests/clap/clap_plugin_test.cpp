@@ -158,7 +158,7 @@ TEST_F(ClapPlugin, ValuesReadAsThePanelShowsThemAndTextsRoundTrip) {
     for (const std::uint32_t id : variant.exposed) {
         const Definition& d = definitions[id];
         for (int k = 0; k <= 40; ++k) {
-            const double v = d.minimum + (d.maximum - d.minimum) * k / 40.0;
+            const double v = d.minimum + (d.maximum - d.minimum) * static_cast<float>(k) / 40.0;
             const auto text = plugin.text(id, v);
             ASSERT_TRUE(text);
             const auto back = plugin.fromText(id, *text);

@@ -40,9 +40,9 @@ TEST_F(Knobs, FramesQuantiseAndClamp) {
     // A position whose product with 180 is exactly n + 0.5 rounds up to n + 1.
     int halves = 0;
     for (int n = 0; n < 180; ++n) {
-        float p = std::nextafter((n + 0.5f) / 180.0f, 0.0f);
+        float p = std::nextafter((static_cast<float>(n) + 0.5f) / 180.0f, 0.0f);
         for (int step = 0; step < 3; ++step, p = std::nextafter(p, 1.0f)) {
-            if (p * 180.0f == n + 0.5f) {
+            if (p * 180.0f == static_cast<float>(n) + 0.5f) {
                 EXPECT_EQ(knobFrameIndex(p), static_cast<std::uint32_t>(n + 1)) << p;
                 ++halves;
             }
@@ -64,7 +64,7 @@ TEST_F(Knobs, CacheKeepsOneImagePerFrame) {
     EXPECT_EQ(knobFrame(-3), knobFrame(0));
     EXPECT_EQ(image->size().width, 64);
     for (std::uint32_t k = 0; k < knobFrames; ++k) {
-        knobFrame(k / 180.0f);
+        knobFrame(static_cast<float>(k) / 180.0f);
     }
     EXPECT_EQ(knobFramesMade(), 181u);
     for (float p = -0.5f; p < 1.5f; p += 0.001f) {

@@ -33,7 +33,7 @@ TEST(PanelDrag, FollowsThePointersOffsetFromTheMouseDown) {
         {drive, 155, false, 100},
         {drive, 300, false, 100},
         {drive, -20, false, 0},
-        {drive, 77.5, true, 100 * 77.5 / 680},
+        {drive, 77.5, true, static_cast<float>(100 * 77.5 / 680)},
         {output, 155 / 4.0, false, 6},
         {output, -77.5, false, -18},
         {midFrequency, 77.5, false, 5000},

@@ -31,11 +31,13 @@ TEST_F(Panel, TickRingsHaveTwentyOneTicksSymmetricAboutTheKnob) {
         ASSERT_EQ(all.size(), 21u) << "knob " << i;
         ASSERT_EQ(major.size(), 5u) << "knob " << i;
         for (std::size_t j = 0; j < all.size(); ++j) {
-            EXPECT_NEAR(all[j], -135 + 13.5 * j, 1.5) << "knob " << i << " tick " << j;
+            EXPECT_NEAR(all[j], -135 + 13.5 * static_cast<double>(j), 1.5)
+                << "knob " << i << " tick " << j;
             EXPECT_NEAR(all[j] + all[20 - j], 0, 0.6) << "knob " << i << " tick " << j;
         }
         for (std::size_t j = 0; j < major.size(); ++j) {
-            EXPECT_NEAR(major[j], -135 + 67.5 * j, 1.5) << "knob " << i << " long tick " << j;
+            EXPECT_NEAR(major[j], -135 + 67.5 * static_cast<double>(j), 1.5)
+                << "knob " << i << " long tick " << j;
         }
     }
 }

@@ -125,7 +125,7 @@ TEST(PanelTimer, OneTimerWhileInAWindowAndNoneOnceGone) {
 // Meter readings in turn, then the last again; every parameter at its default.
 class Readings final : public Connection {
 public:
-    explicit Readings(std::vector<std::array<float, 2>> readings) : readings(std::move(readings)) {}
+    explicit Readings(std::vector<std::array<float, 2>> values) : readings(std::move(values)) {}
     void readParameter(std::uint32_t, float&) override {}
     bool bypassed() override { return false; }
     void readMeters(std::array<float, 2>& meters) override {

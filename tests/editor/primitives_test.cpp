@@ -145,7 +145,7 @@ TEST_F(Primitives, ScrewShowsTheArtworksSlotOverItsDropDisc) {
     Bitmap b({40, 40}, 4);
     b.draw([] { screw(20, 20, 9); });
     // The drop disc shows below the head.
-    const Bitmap::Rgba disc = b.pixel(80, 4 * 30.3);
+    const Bitmap::Rgba disc = b.pixel(80, static_cast<int>(4 * 30.3));
     EXPECT_GT(disc.alpha, 150);
     EXPECT_LT(luma(disc), 0.1);
     // Down the middle of the head: bright metal, then the dark slot, then metal again.

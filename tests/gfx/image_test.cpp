@@ -154,7 +154,8 @@ TEST_F(Images, HandlerImagesRenderOncePerPixelScale) {
     for (const auto& d : draws) {
         Bitmap b({8, 8}, d.scale);
         b.draw([&] { image->draw({0, 0, 8, 8}); });
-        EXPECT_TRUE(near(b.pixel(4 * d.scale, 4 * d.scale), {0, 255, 0, 255}));
+        EXPECT_TRUE(near(b.pixel(static_cast<int>(4 * d.scale), static_cast<int>(4 * d.scale)),
+                         {0, 255, 0, 255}));
         // At 2x the oval's edge is drawn at full resolution: a pixel just inside is solid.
         if (d.scale == 2) {
             EXPECT_EQ(b.pixel(1, 8).alpha, 255);

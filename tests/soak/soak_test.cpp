@@ -130,9 +130,9 @@ private:
 TEST(Soak, RendersWhileHostThreadsAutomateResetRestoreAndBypass) {
     UnitRig rig;
     const AudioUnit unit = rig.unit();
-    Random random(4);
+    Random driver(4);
     for (AudioUnitParameterID id : variant.exposed) {
-        rig.set(id, anyValue(random, id));
+        rig.set(id, anyValue(driver, id));
     }
     CFPropertyListRef busy = rig.save();
     UnitRig fresh;
@@ -204,8 +204,8 @@ TEST(Soak, RendersWhileHostThreadsAutomateResetRestoreAndBypass) {
     std::string failure; // on this thread; the others are stopped before it is reported
     for (std::uint64_t done = 0; done < total && failure.empty();) {
         const auto frames =
-            UInt32(std::min<std::uint64_t>(1 + random() % largestBlock, total - done));
-        fill(random, done, input, frames);
+            UInt32(std::min<std::uint64_t>(1 + driver() % largestBlock, total - done));
+        fill(driver, done, input, frames);
         const std::string at = " at frame " + std::to_string(done);
         if (const OSStatus s = rig.plugin.render(in.data(), to.data(), frames); s != noErr) {
             failure = "render gave " + std::to_string(s) + at;

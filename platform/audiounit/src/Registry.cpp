@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <syslog.h>
@@ -112,13 +113,9 @@ OSStatus refuse(Scan& scan, OSStatus status, const std::string& message) {
     return status;
 }
 
-// Reads one bundle; the caller holds the scan lock. Returns the status of its first problem.
-OSStatus addBundle(Scan& scan, const std::string& path) {
-    if (!isDirectory(path)) {
-        return refuse(scan, kAudio_FileNotFoundError, "there is no bundle directory at " + path);
-    }
-    scan.bundles.insert(path);
-    const std::string infoPath = path + "/Contents/Info.plist";
+// Reads and checks a bundle's Contents/Info.plist. Leaves the dictionary in `info`, or
+// records the refusal and returns its status.
+OSStatus readInfo(Scan& scan, const std::string& path, const std::string& infoPath, Owned& info) {
     Owned infoURL{CFURLCreateFromFileSystemRepresentation(
         nullptr, reinterpret_cast<const UInt8*>(infoPath.c_str()),
         static_cast<CFIndex>(infoPath.size()), false)};
@@ -130,8 +127,8 @@ OSStatus addBundle(Scan& scan, const std::string& path) {
                       path + " has no readable Contents/Info.plist");
     }
     CFErrorRef readError = nullptr;
-    Owned info{CFPropertyListCreateWithData(nullptr, static_cast<CFDataRef>(bytes.ref), 0, nullptr,
-                                            &readError)};
+    info.ref = CFPropertyListCreateWithData(nullptr, static_cast<CFDataRef>(bytes.ref), 0, nullptr,
+                                            &readError);
     Owned error{readError};
     if (info.ref == nullptr || CFGetTypeID(info.ref) != CFDictionaryGetTypeID()) {
         Owned why{readError ? CFErrorCopyDescription(readError) : nullptr};
@@ -139,9 +136,13 @@ OSStatus addBundle(Scan& scan, const std::string& path) {
                       infoPath + " is not a property-list dictionary" +
                           (why.ref ? " (" + text(why.ref) + ")" : std::string()));
     }
-    auto infoDict = static_cast<CFDictionaryRef>(info.ref);
+    return noErr;
+}
 
-    // Known to CFBundleGetBundleWithIdentifier from now on, so a unit can find its resources.
+// The path of the bundle's executable, none when its Info.plist names none. Creating the
+// bundle makes it known to CFBundleGetBundleWithIdentifier from now on, so a unit can find its
+// resources.
+std::optional<std::string> executablePathOf(const std::string& path) {
     Owned bundleURL{CFURLCreateFromFileSystemRepresentation(
         nullptr, reinterpret_cast<const UInt8*>(path.c_str()), static_cast<CFIndex>(path.size()),
         true)};
@@ -150,13 +151,103 @@ OSStatus addBundle(Scan& scan, const std::string& path) {
                                       static_cast<CFBundleRef>(const_cast<void*>(bundle.ref)))
                                 : nullptr};
     if (executable.ref == nullptr) {
-        return refuse(scan, kAudioUnitErr_MissingKey, infoPath + " names no CFBundleExecutable");
+        return std::nullopt;
     }
     Owned executablePath{
         CFURLCopyFileSystemPath(static_cast<CFURLRef>(executable.ref), kCFURLPOSIXPathStyle)};
+    return text(executablePath.ref);
+}
 
-    auto entries =
-        static_cast<CFArrayRef>(CFDictionaryGetValue(infoDict, CFSTR("AudioComponents")));
+// Makes the component one AudioComponents entry describes, or null after telling `note` every
+// problem with it.
+template <class Note>
+std::unique_ptr<OpaqueAudioComponent> readEntry(CFTypeRef item, const std::string& where,
+                                                Note&& note) {
+    if (CFGetTypeID(item) != CFDictionaryGetTypeID()) {
+        note(kAudioUnitErr_InvalidFile, where + " is not a dictionary");
+        return nullptr;
+    }
+    auto entry = static_cast<CFDictionaryRef>(item);
+    auto component = std::make_unique<OpaqueAudioComponent>();
+    AudioComponentDescription& d = component->description;
+    bool complete = true;
+    for (auto [key, field] :
+         {std::pair{"type", &d.componentType}, std::pair{"subtype", &d.componentSubType},
+          std::pair{"manufacturer", &d.componentManufacturer}}) {
+        Owned k{CFStringCreateWithCString(nullptr, key, kCFStringEncodingUTF8)};
+        CFTypeRef value = CFDictionaryGetValue(entry, k.ref);
+        if (!fourCharCode(value, *field)) {
+            note(value ? kAudioUnitErr_InvalidFile : kAudioUnitErr_MissingKey,
+                 where + (value
+                              ? " has a " + std::string(key) + " that is not a four-character code"
+                              : " has no " + std::string(key)));
+            complete = false;
+        }
+    }
+    CFTypeRef version = CFDictionaryGetValue(entry, CFSTR("version"));
+    SInt64 v = 0;
+    if (version == nullptr || CFGetTypeID(version) != CFNumberGetTypeID() ||
+        !CFNumberGetValue(static_cast<CFNumberRef>(version), kCFNumberSInt64Type, &v) || v < 0 ||
+        v > UINT32_MAX) {
+        note(version ? kAudioUnitErr_InvalidFile : kAudioUnitErr_MissingKey,
+             where + " has no version number");
+        complete = false;
+    }
+    component->version = static_cast<UInt32>(v);
+    component->name = text(CFDictionaryGetValue(entry, CFSTR("name")));
+    component->factoryName = text(CFDictionaryGetValue(entry, CFSTR("factoryFunction")));
+    if (component->name.empty() || component->factoryName.empty()) {
+        note(kAudioUnitErr_MissingKey, where + " needs a name and a factoryFunction");
+        complete = false;
+    }
+    if (!complete) {
+        return nullptr;
+    }
+    if (CFDictionaryGetValue(entry, CFSTR("sandboxSafe")) == kCFBooleanTrue) {
+        d.componentFlags |= kAudioComponentFlag_SandboxSafe;
+    }
+    return component;
+}
+
+// Adds a component to the process's list unless one with the same type, subtype and
+// manufacturer is there already; that is not an error of this bundle's (the search path says
+// which one wins), only a problem to list.
+void registerComponent(Scan& scan, std::unique_ptr<OpaqueAudioComponent> component,
+                       const std::string& where) {
+    const AudioComponentDescription& d = component->description;
+    auto& all = audiounit::components();
+    std::lock_guard lock(all.mutex);
+    auto same = std::find_if(all.list.begin(), all.list.end(), [&](auto& c) {
+        return c->description.componentType == d.componentType &&
+               c->description.componentSubType == d.componentSubType &&
+               c->description.componentManufacturer == d.componentManufacturer;
+    });
+    if (same != all.list.end()) {
+        scan.problems.push_back(
+            where + " (\"" + component->name + "\") is shadowed by the same component in " +
+            ((*same)->bundlePath.empty() ? "this process" : (*same)->bundlePath));
+        return;
+    }
+    all.list.push_back(std::move(component));
+}
+
+// Reads one bundle; the caller holds the scan lock. Returns the status of its first problem.
+OSStatus addBundle(Scan& scan, const std::string& path) {
+    if (!isDirectory(path)) {
+        return refuse(scan, kAudio_FileNotFoundError, "there is no bundle directory at " + path);
+    }
+    scan.bundles.insert(path);
+    const std::string infoPath = path + "/Contents/Info.plist";
+    Owned info;
+    if (OSStatus status = readInfo(scan, path, infoPath, info); status != noErr) {
+        return status;
+    }
+    const std::optional<std::string> executablePath = executablePathOf(path);
+    if (!executablePath) {
+        return refuse(scan, kAudioUnitErr_MissingKey, infoPath + " names no CFBundleExecutable");
+    }
+    auto entries = static_cast<CFArrayRef>(
+        CFDictionaryGetValue(static_cast<CFDictionaryRef>(info.ref), CFSTR("AudioComponents")));
     if (entries == nullptr || CFGetTypeID(entries) != CFArrayGetTypeID() ||
         CFArrayGetCount(entries) == 0) {
         return refuse(scan, kAudioUnitErr_MissingKey, infoPath + " has no AudioComponents entries");
@@ -170,67 +261,11 @@ OSStatus addBundle(Scan& scan, const std::string& path) {
     };
     for (CFIndex i = 0; i < CFArrayGetCount(entries); ++i) {
         const std::string where = infoPath + ", AudioComponents entry " + std::to_string(i);
-        auto entry = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(entries, i));
-        if (CFGetTypeID(entry) != CFDictionaryGetTypeID()) {
-            note(kAudioUnitErr_InvalidFile, where + " is not a dictionary");
-            continue;
+        if (auto component = readEntry(CFArrayGetValueAtIndex(entries, i), where, note)) {
+            component->bundlePath = path;
+            component->executablePath = *executablePath;
+            registerComponent(scan, std::move(component), where);
         }
-        auto component = std::make_unique<OpaqueAudioComponent>();
-        AudioComponentDescription& d = component->description;
-        bool complete = true;
-        for (auto [key, field] :
-             {std::pair{"type", &d.componentType}, std::pair{"subtype", &d.componentSubType},
-              std::pair{"manufacturer", &d.componentManufacturer}}) {
-            Owned k{CFStringCreateWithCString(nullptr, key, kCFStringEncodingUTF8)};
-            CFTypeRef value = CFDictionaryGetValue(entry, k.ref);
-            if (!fourCharCode(value, *field)) {
-                note(value ? kAudioUnitErr_InvalidFile : kAudioUnitErr_MissingKey,
-                     where + (value ? " has a " + std::string(key) +
-                                          " that is not a four-character code"
-                                    : " has no " + std::string(key)));
-                complete = false;
-            }
-        }
-        CFTypeRef version = CFDictionaryGetValue(entry, CFSTR("version"));
-        SInt64 v = 0;
-        if (version == nullptr || CFGetTypeID(version) != CFNumberGetTypeID() ||
-            !CFNumberGetValue(static_cast<CFNumberRef>(version), kCFNumberSInt64Type, &v) ||
-            v < 0 || v > UINT32_MAX) {
-            note(version ? kAudioUnitErr_InvalidFile : kAudioUnitErr_MissingKey,
-                 where + " has no version number");
-            complete = false;
-        }
-        component->version = static_cast<UInt32>(v);
-        component->name = text(CFDictionaryGetValue(entry, CFSTR("name")));
-        component->factoryName = text(CFDictionaryGetValue(entry, CFSTR("factoryFunction")));
-        if (component->name.empty() || component->factoryName.empty()) {
-            note(kAudioUnitErr_MissingKey, where + " needs a name and a factoryFunction");
-            complete = false;
-        }
-        if (!complete) {
-            continue;
-        }
-        if (CFDictionaryGetValue(entry, CFSTR("sandboxSafe")) == kCFBooleanTrue) {
-            d.componentFlags |= kAudioComponentFlag_SandboxSafe;
-        }
-        component->bundlePath = path;
-        component->executablePath = text(executablePath.ref);
-
-        auto& all = audiounit::components();
-        std::lock_guard lock(all.mutex);
-        auto same = std::find_if(all.list.begin(), all.list.end(), [&](auto& c) {
-            return c->description.componentType == d.componentType &&
-                   c->description.componentSubType == d.componentSubType &&
-                   c->description.componentManufacturer == d.componentManufacturer;
-        });
-        if (same != all.list.end()) {
-            // Not an error of this bundle's: the search path says which one wins.
-            scan.problems.push_back(
-                where + " (\"" + component->name + "\") is shadowed by the same component in " +
-                ((*same)->bundlePath.empty() ? "this process" : (*same)->bundlePath));
-            continue;
-        }
-        all.list.push_back(std::move(component));
     }
     if (first == noErr) {
         audiounit::succeed();

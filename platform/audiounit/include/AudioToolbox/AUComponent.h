@@ -9,17 +9,8 @@ CF_EXTERN_C_BEGIN
 typedef AudioComponentInstance AudioUnit;
 
 enum {
-    kAudioUnitType_Output = 0x61756F75,          // 'auou'
-    kAudioUnitType_MusicDevice = 0x61756D75,     // 'aumu'
-    kAudioUnitType_MusicEffect = 0x61756D66,     // 'aumf'
-    kAudioUnitType_FormatConverter = 0x61756663, // 'aufc'
-    kAudioUnitType_Effect = 0x61756678,          // 'aufx'
-    kAudioUnitType_Mixer = 0x61756D78,           // 'aumx'
-    kAudioUnitType_Panner = 0x6175706E,          // 'aupn'
-    kAudioUnitType_Generator = 0x6175676E,       // 'augn'
-    kAudioUnitType_OfflineEffect = 0x61756F6C,   // 'auol'
-    kAudioUnitType_MIDIProcessor = 0x61756D69,   // 'aumi'
-    kAudioUnitManufacturer_Apple = 0x6170706C,   // 'appl'
+    kAudioUnitType_Effect = 0x61756678,    // 'aufx'
+    kAudioUnitType_Generator = 0x6175676E, // 'augn'
 };
 
 typedef UInt32 AudioUnitPropertyID;
@@ -34,11 +25,7 @@ enum {
     kAudioUnitRenderAction_PostRender = 1u << 3,
     // A hint: whoever sets it has also filled the buffers with zeros.
     kAudioUnitRenderAction_OutputIsSilence = 1u << 4,
-    kAudioOfflineUnitRenderAction_Preflight = 1u << 5,
-    kAudioOfflineUnitRenderAction_Render = 1u << 6,
-    kAudioOfflineUnitRenderAction_Complete = 1u << 7,
     kAudioUnitRenderAction_PostRenderError = 1u << 8,
-    kAudioUnitRenderAction_DoNotCheckRenderArgs = 1u << 9,
 };
 
 enum {
@@ -49,8 +36,6 @@ enum {
     kAudioUnitErr_FailedInitialization = -10875,
     kAudioUnitErr_TooManyFramesToProcess = -10874,
     kAudioUnitErr_InvalidFile = -10871,
-    kAudioUnitErr_UnknownFileType = -10870,
-    kAudioUnitErr_FileNotSpecified = -10869,
     kAudioUnitErr_FormatNotSupported = -10868,
     kAudioUnitErr_Uninitialized = -10867,
     kAudioUnitErr_InvalidScope = -10866,
@@ -61,11 +46,8 @@ enum {
     kAudioUnitErr_Initialized = -10849,
     kAudioUnitErr_InvalidOfflineRender = -10848,
     kAudioUnitErr_Unauthorized = -10847,
-    kAudioUnitErr_MIDIOutputBufferFull = -66753,
     kAudioUnitErr_RenderTimeout = -66745,
-    kAudioUnitErr_ExtensionNotFound = -66744,
     kAudioUnitErr_InvalidParameterValue = -66743,
-    kAudioUnitErr_InvalidFilePath = -66742,
     kAudioUnitErr_MissingKey = -66741,
 };
 
@@ -113,7 +95,6 @@ typedef void (*AudioUnitPropertyListenerProc)(void* inRefCon, AudioUnit inUnit,
                                               AudioUnitElement inElement);
 
 enum {
-    kAudioUnitRange = 0x0000,
     kAudioUnitInitializeSelect = 0x0001,
     kAudioUnitUninitializeSelect = 0x0002,
     kAudioUnitGetPropertyInfoSelect = 0x0003,
@@ -129,8 +110,6 @@ enum {
     kAudioUnitRemoveRenderNotifySelect = 0x0010,
     kAudioUnitScheduleParametersSelect = 0x0011,
     kAudioUnitRemovePropertyListenerWithUserDataSelect = 0x0012,
-    kAudioUnitComplexRenderSelect = 0x0013,
-    kAudioUnitProcessSelect = 0x0014,
     kAudioUnitProcessMultipleSelect = 0x0015,
 };
 

@@ -19,16 +19,7 @@ typedef struct AudioComponentDescription {
 #pragma pack(pop)
 
 enum {
-    kAudioComponentFlag_Unsearchable = 1,
     kAudioComponentFlag_SandboxSafe = 2,
-    kAudioComponentFlag_IsV3AudioUnit = 4,
-    kAudioComponentFlag_RequiresAsyncInstantiation = 8,
-    kAudioComponentFlag_CanLoadInProcess = 0x10,
-};
-
-enum {
-    kAudioComponentErr_InstanceTimedOut = -66754,
-    kAudioComponentErr_InstanceInvalidated = -66749,
 };
 
 typedef struct OpaqueAudioComponent* AudioComponent;

@@ -12,10 +12,6 @@ enum {
     kAudioUnitScope_Input = 1,
     kAudioUnitScope_Output = 2,
     kAudioUnitScope_Group = 3,
-    kAudioUnitScope_Part = 4,
-    kAudioUnitScope_Note = 5,
-    kAudioUnitScope_Layer = 6,
-    kAudioUnitScope_LayerItem = 7,
 };
 
 enum {
@@ -24,47 +20,22 @@ enum {
     kAudioUnitProperty_SampleRate = 2,
     kAudioUnitProperty_ParameterList = 3,
     kAudioUnitProperty_ParameterInfo = 4,
-    kAudioUnitProperty_CPULoad = 6,
     kAudioUnitProperty_StreamFormat = 8,
     kAudioUnitProperty_ElementCount = 11,
-    kAudioUnitProperty_BusCount = kAudioUnitProperty_ElementCount,
     kAudioUnitProperty_Latency = 12,
     kAudioUnitProperty_SupportedNumChannels = 13,
     kAudioUnitProperty_MaximumFramesPerSlice = 14,
     kAudioUnitProperty_ParameterValueStrings = 16,
-    kAudioUnitProperty_AudioChannelLayout = 19,
     kAudioUnitProperty_TailTime = 20,
     kAudioUnitProperty_BypassEffect = 21,
     kAudioUnitProperty_LastRenderError = 22,
     kAudioUnitProperty_SetRenderCallback = 23,
     kAudioUnitProperty_FactoryPresets = 24,
-    kAudioUnitProperty_ContextName = 25,
     kAudioUnitProperty_RenderQuality = 26,
-    kAudioUnitProperty_HostCallbacks = 27,
     kAudioUnitProperty_InPlaceProcessing = 29,
     kAudioUnitProperty_ElementName = 30,
     kAudioUnitProperty_CocoaUI = 31,
-    kAudioUnitProperty_SupportedChannelLayoutTags = 32,
-    kAudioUnitProperty_ParameterStringFromValue = 33,
-    kAudioUnitProperty_ParameterIDName = 34,
-    kAudioUnitProperty_ParameterClumpName = 35,
     kAudioUnitProperty_PresentPreset = 36,
-    kAudioUnitProperty_OfflineRender = 37,
-    kAudioUnitProperty_ParameterValueFromString = 38,
-    kAudioUnitProperty_IconLocation = 39,
-    kAudioUnitProperty_PresentationLatency = 40,
-    kAudioUnitProperty_DependentParameters = 45,
-    kAudioUnitProperty_AUHostIdentifier = 46,
-    kAudioUnitProperty_MIDIOutputCallbackInfo = 47,
-    kAudioUnitProperty_MIDIOutputCallback = 48,
-    kAudioUnitProperty_InputSamplesInOutput = 49,
-    kAudioUnitProperty_ClassInfoFromDocument = 50,
-    kAudioUnitProperty_ShouldAllocateBuffer = 51,
-    kAudioUnitProperty_FrequencyResponse = 52,
-    kAudioUnitProperty_ParameterHistoryInfo = 53,
-    kAudioUnitProperty_NickName = 54,
-    kAudioUnitProperty_ParametersForOverview = 57,
-    kAudioUnitProperty_SupportsMPE = 58,
 };
 
 // Identifiers below this are the platform's; a unit's own properties use this and above.
@@ -73,9 +44,6 @@ enum { kAudioUnitProperty_FirstCustomProperty = 64000 };
 enum {
     kRenderQuality_Max = 127,
     kRenderQuality_High = 96,
-    kRenderQuality_Medium = 64,
-    kRenderQuality_Low = 32,
-    kRenderQuality_Min = 0,
 };
 
 typedef struct AURenderCallbackStruct {
@@ -103,31 +71,13 @@ typedef struct AUPreset {
 typedef UInt32 AudioUnitParameterUnit;
 enum {
     kAudioUnitParameterUnit_Generic = 0,
-    kAudioUnitParameterUnit_Indexed = 1,
     kAudioUnitParameterUnit_Boolean = 2,
     kAudioUnitParameterUnit_Percent = 3,
     kAudioUnitParameterUnit_Seconds = 4,
-    kAudioUnitParameterUnit_SampleFrames = 5,
-    kAudioUnitParameterUnit_Phase = 6,
-    kAudioUnitParameterUnit_Rate = 7,
     kAudioUnitParameterUnit_Hertz = 8,
-    kAudioUnitParameterUnit_Cents = 9,
-    kAudioUnitParameterUnit_RelativeSemiTones = 10,
-    kAudioUnitParameterUnit_MIDINoteNumber = 11,
-    kAudioUnitParameterUnit_MIDIController = 12,
     kAudioUnitParameterUnit_Decibels = 13,
     kAudioUnitParameterUnit_LinearGain = 14,
-    kAudioUnitParameterUnit_Degrees = 15,
-    kAudioUnitParameterUnit_EqualPowerCrossfade = 16,
-    kAudioUnitParameterUnit_MixerFaderCurve1 = 17,
-    kAudioUnitParameterUnit_Pan = 18,
-    kAudioUnitParameterUnit_Meters = 19,
-    kAudioUnitParameterUnit_AbsoluteCents = 20,
-    kAudioUnitParameterUnit_Octaves = 21,
-    kAudioUnitParameterUnit_BPM = 22,
-    kAudioUnitParameterUnit_Beats = 23,
     kAudioUnitParameterUnit_Milliseconds = 24,
-    kAudioUnitParameterUnit_Ratio = 25,
     kAudioUnitParameterUnit_CustomUnit = 26,
 };
 
@@ -135,25 +85,10 @@ typedef UInt32 AudioUnitParameterOptions;
 enum {
     kAudioUnitParameterFlag_CFNameRelease = 1u << 4,
     kAudioUnitParameterFlag_OmitFromPresets = 1u << 13,
-    kAudioUnitParameterFlag_PlotHistory = 1u << 14,
     kAudioUnitParameterFlag_MeterReadOnly = 1u << 15,
-    kAudioUnitParameterFlag_DisplayMask = (7u << 16) | (1u << 22),
-    kAudioUnitParameterFlag_DisplaySquareRoot = 1u << 16,
-    kAudioUnitParameterFlag_DisplaySquared = 2u << 16,
-    kAudioUnitParameterFlag_DisplayCubed = 3u << 16,
-    kAudioUnitParameterFlag_DisplayCubeRoot = 4u << 16,
-    kAudioUnitParameterFlag_DisplayExponential = 5u << 16,
-    kAudioUnitParameterFlag_HasClump = 1u << 20,
-    kAudioUnitParameterFlag_ValuesHaveStrings = 1u << 21,
-    kAudioUnitParameterFlag_HasName = kAudioUnitParameterFlag_ValuesHaveStrings,
     kAudioUnitParameterFlag_DisplayLogarithmic = 1u << 22,
-    kAudioUnitParameterFlag_IsHighResolution = 1u << 23,
-    kAudioUnitParameterFlag_NonRealTime = 1u << 24,
     kAudioUnitParameterFlag_CanRamp = 1u << 25,
-    kAudioUnitParameterFlag_ExpertMode = 1u << 26,
     kAudioUnitParameterFlag_HasCFNameString = 1u << 27,
-    kAudioUnitParameterFlag_IsGlobalMeta = 1u << 28,
-    kAudioUnitParameterFlag_IsElementMeta = 1u << 29,
     kAudioUnitParameterFlag_IsReadable = 1u << 30,
     kAudioUnitParameterFlag_IsWritable = 1u << 31,
 };
@@ -183,11 +118,8 @@ typedef struct AudioUnitCocoaViewInfo {
 #define kAUPresetManufacturerKey "manufacturer"
 #define kAUPresetDataKey "data"
 #define kAUPresetNameKey "name"
-#define kAUPresetNumberKey "preset-number"
 #define kAUPresetRenderQualityKey "render-quality"
-#define kAUPresetCPULoadKey "cpu-load"
 #define kAUPresetElementNameKey "element-name"
-#define kAUPresetExternalFileRefs "file-references"
 #define kAUPresetPartKey "part"
 
 #ifdef __cplusplus

@@ -8,9 +8,6 @@ CF_EXTERN_C_BEGIN
 enum {
     kAudio_UnimplementedError = -4,
     kAudio_FileNotFoundError = -43,
-    kAudio_FilePermissionError = -54,
-    kAudio_TooManyFilesOpenError = -42,
-    kAudio_BadFilePathError = 0x21707468, // '!pth'
     kAudio_ParamError = -50,
     kAudio_MemFullError = -108,
 };
@@ -37,13 +34,8 @@ enum {
     kAudioFormatFlagIsBigEndian = 1u << 1,
     kAudioFormatFlagIsSignedInteger = 1u << 2,
     kAudioFormatFlagIsPacked = 1u << 3,
-    kAudioFormatFlagIsAlignedHigh = 1u << 4,
     kAudioFormatFlagIsNonInterleaved = 1u << 5,
-    kAudioFormatFlagIsNonMixable = 1u << 6,
-    kAudioFormatFlagsAreAllClear = 0x80000000u,
     kAudioFormatFlagsNativeEndian = 0,
-    kLinearPCMFormatFlagIsFloat = kAudioFormatFlagIsFloat,
-    kLinearPCMFormatFlagIsNonInterleaved = kAudioFormatFlagIsNonInterleaved,
     // What units exchange: 32-bit native float, one buffer per channel.
     kAudioFormatFlagsNativeFloatPacked =
         kAudioFormatFlagIsFloat | kAudioFormatFlagsNativeEndian | kAudioFormatFlagIsPacked,
@@ -87,12 +79,6 @@ typedef struct AudioTimeStamp {
 
 enum {
     kAudioTimeStampSampleTimeValid = 1u << 0,
-    kAudioTimeStampHostTimeValid = 1u << 1,
-    kAudioTimeStampRateScalarValid = 1u << 2,
-    kAudioTimeStampWordClockTimeValid = 1u << 3,
-    kAudioTimeStampSMPTETimeValid = 1u << 4,
-    kAudioTimeStampSampleHostTimeValid =
-        kAudioTimeStampSampleTimeValid | kAudioTimeStampHostTimeValid,
 };
 
 #ifdef __cplusplus

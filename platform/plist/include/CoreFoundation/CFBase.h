@@ -25,13 +25,11 @@ typedef unsigned long CFHashCode;
 typedef const void* CFTypeRef;
 typedef CFTypeRef CFPropertyListRef;
 
+// Allocators are accepted for the platform's shape; every object comes from the C++ heap.
 typedef const struct __CFAllocator* CFAllocatorRef;
 typedef const struct __CFString* CFStringRef;
 typedef struct __CFString* CFMutableStringRef;
 typedef struct __CFRunLoop* CFRunLoopRef;
-
-// Allocators are accepted for the platform's shape; every object comes from the C++ heap.
-#define kCFAllocatorDefault ((CFAllocatorRef)NULL)
 
 typedef struct {
     CFIndex location;

@@ -28,7 +28,6 @@ enum {
     kCFNumberFloatType = 12,
     kCFNumberDoubleType = 13,
     kCFNumberCFIndexType = 14,
-    kCFNumberMaxType = 14,
 };
 
 CF_EXPORT CFTypeID CFNumberGetTypeID(void);

@@ -11,19 +11,11 @@ CF_EXTERN_C_BEGIN
 
 typedef CFIndex CFPropertyListFormat;
 enum {
-    kCFPropertyListOpenStepFormat = 1,
     kCFPropertyListXMLFormat_v1_0 = 100,
     kCFPropertyListBinaryFormat_v1_0 = 200,
 };
 enum {
-    kCFPropertyListImmutable = 0,
-    kCFPropertyListMutableContainers = 1,
-    kCFPropertyListMutableContainersAndLeaves = 2,
-};
-enum {
     kCFPropertyListReadCorruptError = 3840,
-    kCFPropertyListReadUnknownVersionError = 3841,
-    kCFPropertyListReadStreamError = 3842,
     kCFPropertyListWriteStreamError = 3851,
 };
 

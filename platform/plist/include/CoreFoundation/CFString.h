@@ -7,7 +7,6 @@ CF_EXTERN_C_BEGIN
 
 typedef UInt32 CFStringEncoding;
 enum {
-    kCFStringEncodingMacRoman = 0,
     kCFStringEncodingASCII = 0x0600,
     kCFStringEncodingUTF8 = 0x08000100,
 };

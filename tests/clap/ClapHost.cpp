@@ -136,9 +136,8 @@ ClapModule::~ClapModule() {
     if (entry_ != nullptr) {
         entry_->deinit();
     }
-    if (library_ != nullptr) {
-        dlclose(library_);
-    }
+    // The module stays loaded for the process's life, as hosts keep theirs: memory its statics
+    // hold could no longer be traced by LeakSanitizer once the module's data were unmapped.
 }
 
 std::vector<const clap_plugin_descriptor_t*> ClapModule::descriptors() const {

@@ -22,6 +22,17 @@
 #include <string>
 #include <vector>
 
+// Under callgrind each case's rendering is counted on its own: the counters are zeroed before a
+// case renders and dumped, under the case's name, right after, so the counts hold the render
+// alone (valgrind --tool=callgrind --collect-atstart=yes bench/peers_bench 2 1, then
+// callgrind_annotate on each dump). Outside valgrind the requests do nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name) static_cast<void>(name)
+#endif
+
 namespace {
 
 using namespace orvane;
@@ -201,10 +212,13 @@ int main(int argc, char** argv) {
     const double inputRms = rms(left);
     for (int r = 0; r < rounds; ++r) {
         for (Case& c : cases) {
+            const std::string label = c.name + ", block " + std::to_string(c.block);
             const auto start = std::chrono::steady_clock::now();
+            CALLGRIND_ZERO_STATS;
             for (std::size_t at = 0; at < frames; at += c.block) {
                 c.render(at, c.block);
             }
+            CALLGRIND_DUMP_STATS_AT(label.c_str());
             const std::chrono::duration<double, std::nano> took =
                 std::chrono::steady_clock::now() - start;
             c.best = std::min(c.best, took.count() / double(frames));

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <type_traits>
@@ -114,6 +115,11 @@ private:
     // is a pure function of `current` and the rate, so a control that did not move keeps
     // exactly the values a recomputation would give; settled controls cost nothing.
     void update() {
+        // Settled controls, the usual case, step to themselves: nothing to do. Compared bit
+        // for bit, as a step would also turn a -0 into the target's +0.
+        if (std::memcmp(current.data(), target.data(), sizeof current) == 0) {
+            return;
+        }
         unsigned moved = 0;
         for (std::size_t i = 0; i < parameterCount; ++i) {
             const float d = target[i] - current[i];

@@ -55,8 +55,10 @@ void renderBlock(Engine& engine, Queue& automation, ParameterVector& snapshot,
             processUpTo(std::min(step + ((end - 1 - step) / grid + 1) * grid, frames));
         }
     });
-    engine.setTarget(snapshot);
-    processUpTo(frames);
+    // Every grid step of the block fell in a sub-block above, so what is left reads no target.
+    if (done < frames) {
+        processUpTo(frames);
+    }
 }
 
 // The two meter readings after a block: the VU level (0 VU = -18 dBFS RMS) and the gain
@@ -66,10 +68,15 @@ struct MeterReading {
     float reduction;
 };
 
+// The VU level of the engine's output meter power.
+inline double meterLevel(double power) {
+    return std::fma(std::log10(std::max(power, 1e-12)), 10.0, 18.0);
+}
+
 template <class Engine>
 MeterReading readMeters(const Engine& engine) {
-    const double level = std::fma(std::log10(std::max(engine.meterPower(), 1e-12)), 10.0, 18.0);
-    return {static_cast<float>(level), static_cast<float>(engine.reductionDb())};
+    return {static_cast<float>(meterLevel(engine.meterPower())),
+            static_cast<float>(engine.reductionDb())};
 }
 
 } // namespace orvane

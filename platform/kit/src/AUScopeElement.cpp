@@ -11,11 +11,7 @@ AUElement::~AUElement() {
     }
 }
 
-const AUElement::Parameter* AUElement::Find(AudioUnitParameterID paramID) const noexcept {
-    // Units usually number their parameters from 0, so the index is tried first.
-    if (paramID < mParameters.size() && mParameters[paramID].id == paramID) {
-        return &mParameters[paramID];
-    }
+const AUElement::Parameter* AUElement::Search(AudioUnitParameterID paramID) const noexcept {
     auto found =
         std::lower_bound(mParameters.begin(), mParameters.end(), paramID,
                          [](const Parameter& p, AudioUnitParameterID id) { return p.id < id; });
@@ -30,15 +26,6 @@ void AUElement::GetParameterList(AudioUnitParameterID* outList) const noexcept {
 
 bool AUElement::HasParameterID(AudioUnitParameterID paramID) const noexcept {
     return Find(paramID) != nullptr;
-}
-
-Expected<AudioUnitParameterValue>
-AUElement::GetParameterOrError(AudioUnitParameterID paramID) const noexcept {
-    const Parameter* p = Find(paramID);
-    if (p == nullptr) {
-        return Unexpected<OSStatus>{kAudioUnitErr_InvalidParameter};
-    }
-    return p->value.load(std::memory_order_relaxed);
 }
 
 OSStatus AUElement::SetParameterOrError(AudioUnitParameterID paramID, AudioUnitParameterValue value,

@@ -29,9 +29,16 @@ public:
     void GetParameterList(AudioUnitParameterID* outList) const noexcept;
     bool HasParameterID(AudioUnitParameterID paramID) const noexcept;
 
-    // Any thread, the render thread included: no lock, no allocation.
+    // Any thread, the render thread included: no lock, no allocation. Inline, as units read
+    // their parameters in every render call.
     Expected<AudioUnitParameterValue>
-    GetParameterOrError(AudioUnitParameterID paramID) const noexcept;
+    GetParameterOrError(AudioUnitParameterID paramID) const noexcept {
+        const Parameter* p = Find(paramID);
+        if (p == nullptr) {
+            return Unexpected<OSStatus>{kAudioUnitErr_InvalidParameter};
+        }
+        return p->value.load(std::memory_order_relaxed);
+    }
     // Writes a known parameter from any thread. An unknown one is created, which only the owning
     // thread may do and only while the unit is uninitialised (or okWhenInitialized);
     // otherwise kAudioUnitErr_InvalidParameter.
@@ -63,7 +70,14 @@ private:
             return *this;
         }
     };
-    const Parameter* Find(AudioUnitParameterID paramID) const noexcept;
+    const Parameter* Find(AudioUnitParameterID paramID) const noexcept {
+        // Units usually number their parameters from 0, so the index is tried first.
+        if (paramID < mParameters.size() && mParameters[paramID].id == paramID) {
+            return &mParameters[paramID];
+        }
+        return Search(paramID);
+    }
+    const Parameter* Search(AudioUnitParameterID paramID) const noexcept;
 
     AUBase& mAudioUnit;
     std::vector<Parameter> mParameters; // ascending identifiers

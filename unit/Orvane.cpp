@@ -175,11 +175,8 @@ public:
 
 private:
     ParameterVector storedValues() {
-        const ausdk::AUElement& globals = *Globals();
         ParameterVector values;
-        for (AudioUnitParameterID id = 0; id < parameterCount; ++id) {
-            values[id] = *globals.GetParameterOrError(id); // all nine exist from construction
-        }
+        Globals()->GetParameterValues(values); // all nine exist from construction
         return values;
     }
 

@@ -11,7 +11,11 @@ AUElement::~AUElement() {
     }
 }
 
-const AUElement::Parameter* AUElement::Search(AudioUnitParameterID paramID) const noexcept {
+const AUElement::Parameter* AUElement::Find(AudioUnitParameterID paramID) const noexcept {
+    // Units usually number their parameters from 0, so the index is tried first.
+    if (paramID < mParameters.size() && mParameters[paramID].id == paramID) {
+        return &mParameters[paramID];
+    }
     auto found =
         std::lower_bound(mParameters.begin(), mParameters.end(), paramID,
                          [](const Parameter& p, AudioUnitParameterID id) { return p.id < id; });
@@ -26,6 +30,31 @@ void AUElement::GetParameterList(AudioUnitParameterID* outList) const noexcept {
 
 bool AUElement::HasParameterID(AudioUnitParameterID paramID) const noexcept {
     return Find(paramID) != nullptr;
+}
+
+Expected<AudioUnitParameterValue>
+AUElement::GetParameterOrError(AudioUnitParameterID paramID) const noexcept {
+    const Parameter* p = Find(paramID);
+    if (p == nullptr) {
+        return Unexpected<OSStatus>{kAudioUnitErr_InvalidParameter};
+    }
+    return p->value.load(std::memory_order_relaxed);
+}
+
+bool AUElement::GetParameterValues(std::span<AudioUnitParameterValue> values) const noexcept {
+    // Identifiers ascend without repeats, so when the last wanted one sits at its own index, each
+    // of the others does too.
+    const std::size_t count = values.size();
+    if (count == 0) {
+        return true;
+    }
+    if (count > mParameters.size() || mParameters[count - 1].id != count - 1) {
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        values[i] = mParameters[i].value.load(std::memory_order_relaxed);
+    }
+    return true;
 }
 
 OSStatus AUElement::SetParameterOrError(AudioUnitParameterID paramID, AudioUnitParameterValue value,

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace ausdk {
@@ -29,16 +30,13 @@ public:
     void GetParameterList(AudioUnitParameterID* outList) const noexcept;
     bool HasParameterID(AudioUnitParameterID paramID) const noexcept;
 
-    // Any thread, the render thread included: no lock, no allocation. Inline, as units read
-    // their parameters in every render call.
+    // Any thread, the render thread included: no lock, no allocation.
     Expected<AudioUnitParameterValue>
-    GetParameterOrError(AudioUnitParameterID paramID) const noexcept {
-        const Parameter* p = Find(paramID);
-        if (p == nullptr) {
-            return Unexpected<OSStatus>{kAudioUnitErr_InvalidParameter};
-        }
-        return p->value.load(std::memory_order_relaxed);
-    }
+    GetParameterOrError(AudioUnitParameterID paramID) const noexcept;
+    // Any thread, the render thread included: the values of parameters 0 to values.size() - 1
+    // in one pass, for a unit that reads all of them in every render call. False, with nothing
+    // written, unless all of them exist.
+    bool GetParameterValues(std::span<AudioUnitParameterValue> values) const noexcept;
     // Writes a known parameter from any thread. An unknown one is created, which only the owning
     // thread may do and only while the unit is uninitialised (or okWhenInitialized);
     // otherwise kAudioUnitErr_InvalidParameter.
@@ -70,14 +68,7 @@ private:
             return *this;
         }
     };
-    const Parameter* Find(AudioUnitParameterID paramID) const noexcept {
-        // Units usually number their parameters from 0, so the index is tried first.
-        if (paramID < mParameters.size() && mParameters[paramID].id == paramID) {
-            return &mParameters[paramID];
-        }
-        return Search(paramID);
-    }
-    const Parameter* Search(AudioUnitParameterID paramID) const noexcept;
+    const Parameter* Find(AudioUnitParameterID paramID) const noexcept;
 
     AUBase& mAudioUnit;
     std::vector<Parameter> mParameters; // ascending identifiers

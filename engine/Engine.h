@@ -177,9 +177,8 @@ private:
     // comparisons come out as they would in float.
     template <class V>
     static V guard(V x) {
-        using lanes::select;
-        x = select(lanes::absolute(x) <= std::numeric_limits<double>::max(), x, V{});
-        return select(x < -64.0, lanes::splat<V>(-64), select(64.0 < x, lanes::splat<V>(64), x));
+        x = lanes::select(lanes::absolute(x) <= std::numeric_limits<double>::max(), x, V{});
+        return lanes::minimum(lanes::maximum(x, lanes::splat<V>(-64)), lanes::splat<V>(64));
     }
 
     template <class V>
@@ -199,14 +198,16 @@ private:
         const V u = driveGain * x;
         const V p = lanes::load<V>(drivePrevious);
         lanes::store(drivePrevious, u);
-        // With no mix the stage adds 0 · q, exactly nothing: skip the quotient.
-        if (driveMix == 0) {
-            return x;
-        }
         const V integral = saturation::residueIntegral(u);
-        const V q = lanes::select(lanes::absolute(u - p) < 1e-6, saturation::residue((p + u) / 2.0),
-                                  (integral - previousIntegral) / (u - p));
+        const V step = u - p;
+        V q = (integral - previousIntegral) / step;
         previousIntegral = integral;
+        // Where two inputs all but meet, the quotient is no good and the curve's own residue
+        // at their midpoint stands in; rare enough on programme to be worth a branch.
+        const auto close = lanes::absolute(step) < 1e-6;
+        if (lanes::any(close)) [[unlikely]] {
+            q = lanes::select(close, saturation::residue((p + u) / 2.0), q);
+        }
         return x + q * wetScale;
     }
 
@@ -253,6 +254,38 @@ private:
         }
     }
 
+    // The filters and the Drive stage over one run, into y.
+    template <class V, bool driving>
+    void filter(const float* const* inputs, std::uint32_t begin, std::uint32_t count,
+                std::array<V, gridSize>& y) {
+        const double wetScale = driveMix / driveGain;
+        const double lowCutMix = current[parameter::lowCut];
+        V previousIntegral{};
+        if constexpr (driving) {
+            previousIntegral = saturation::residueIntegral(lanes::load<V>(drivePrevious));
+        }
+        V x{};
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if constexpr (std::is_same_v<V, lanes::Pair>) {
+                x = lanes::Pair{inputs[0][begin + i], inputs[1][begin + i]};
+            } else {
+                x = inputs[0][begin + i];
+            }
+            x = guard(x);
+            x = cutLows(x, lowCutMix);
+            if constexpr (driving) {
+                y[i] = saturate(x, wetScale, previousIntegral);
+            } else {
+                y[i] = x;
+            }
+            y[i] = highShelf.process(bell.process(lowShelf.process(y[i])));
+        }
+        // The stage's memory of its last input, so that it starts right when Drive comes in.
+        if constexpr (!driving) {
+            lanes::store(drivePrevious, driveGain * x);
+        }
+    }
+
     // One run between two grid steps, so every coefficient is constant in it. The stages go
     // as passes over the run rather than sample by sample: the filters, then the compressor,
     // then the output. The arithmetic of every value is the same; the passes only let the
@@ -264,23 +297,11 @@ private:
                     std::uint32_t count) {
         using V = std::conditional_t<channels == 2, lanes::Pair, double>;
         std::array<V, gridSize> y;
-        const double wetScale = driveMix / driveGain;
-        const double lowCutMix = current[parameter::lowCut];
-        V previousIntegral =
-            driveMix == 0 ? V{} : saturation::residueIntegral(lanes::load<V>(drivePrevious));
-        for (std::uint32_t i = 0; i < count; ++i) {
-            V x;
-            if constexpr (channels == 2) {
-                x = lanes::Pair{inputs[0][begin + i], inputs[1][begin + i]};
-            } else {
-                x = inputs[0][begin + i];
-            }
-            x = guard(x);
-            x = cutLows(x, lowCutMix);
-            x = saturate(x, wetScale, previousIntegral);
-            x = lowShelf.process(x);
-            x = bell.process(x);
-            y[i] = highShelf.process(x);
+        // With no mix the Drive stage adds 0 · q, exactly nothing: the run skips it.
+        if (driveMix == 0) {
+            filter<V, false>(inputs, begin, count, y);
+        } else {
+            filter<V, true>(inputs, begin, count, y);
         }
         std::array<double, gridSize> power;
         for (std::uint32_t i = 0; i < count; ++i) {

@@ -74,4 +74,23 @@ inline Pair select(PairMask condition, Pair ifTrue, Pair ifFalse) {
     return condition ? ifTrue : ifFalse;
 }
 
+// Whether the condition holds in any lane.
+inline bool any(bool condition) {
+    return condition;
+}
+inline bool any(PairMask condition) {
+    return (condition[0] | condition[1]) != 0;
+}
+
+// The larger and the smaller of two values that are not NaN. Written as the processor's own
+// maximum and minimum decide, so each is one instruction.
+template <class V>
+V maximum(V a, V b) {
+    return select(a > b, a, b);
+}
+template <class V>
+V minimum(V a, V b) {
+    return select(a < b, a, b);
+}
+
 } // namespace orvane::lanes

@@ -4,24 +4,23 @@
 #include <string_view>
 
 // Base-10 logarithms and powers of ten over a run of doubles at once: in vector code (SLEEF's
-// functions, at most 1.0 ulp of error) where the processor has AVX2 and FMA, or AVX-512F, both
-// of which compute the same bits; elsewhere through the C library, which the vector forms at
-// hand do not beat in time there. The way is picked once, when the library loads; no
-// allocation, lock or system call per call.
-// Outside the orvane namespace, which the CLAP module renames for each variant it holds, so
-// they all call this one copy.
+// logarithm and a power of ten of our own, each at most 1.0 ulp off) where the processor has
+// AVX2 and FMA, or AVX-512F, both of which compute the same bits; elsewhere through the C library,
+// which the vector forms at hand do not beat in time there. The way is picked once, when the
+// library loads; no allocation, lock or system call per call. Outside the orvane namespace, which
+// the CLAP module renames for each variant it holds, so they all call this one copy.
 namespace orvane_transcendental {
 
 // Each value becomes its base-10 logarithm; values must be positive and finite.
 void log10(std::span<double> values);
 
-// Each value x becomes 10^x.
+// Each value x becomes 10^x; x is held to ±300.
 void exp10(std::span<double> values);
 
 // One instruction set's way of computing both, in place over a run of any length.
 struct Kernels {
     std::string_view name;
-    bool vector; // SLEEF's: within 1.0 ulp, the same bits at every width
+    bool vector; // within 1.0 ulp, the same bits at every width
     void (*log10)(double* values, unsigned long count);
     void (*exp10)(double* values, unsigned long count);
 };

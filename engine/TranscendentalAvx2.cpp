@@ -4,5 +4,16 @@
 #include <immintrin.h>
 #include <sleef.h>
 
-ORVANE_TRANSCENDENTAL_KERNELS(avx2, 4, __m256d, _mm256_loadu_pd, _mm256_storeu_pd, _mm256_set1_pd,
-                              Sleef_log10d4_u10avx2, Sleef_powd4_u10avx2)
+namespace {
+struct Avx2 {
+    using Vector = __m256d;
+    using Whole = __m256i; // 64-bit lanes
+    static constexpr unsigned long lanes = 4;
+    static Vector load(const double* p) { return _mm256_loadu_pd(p); }
+    static void store(double* p, Vector v) { _mm256_storeu_pd(p, v); }
+    static Vector fma(Vector a, Vector b, Vector c) { return _mm256_fmadd_pd(a, b, c); }
+    static Vector log10(Vector v) { return Sleef_log10d4_u10avx2(v); }
+};
+} // namespace
+
+ORVANE_TRANSCENDENTAL_KERNELS(avx2, Avx2)

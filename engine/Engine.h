@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <type_traits>
@@ -114,6 +115,11 @@ private:
     // is a pure function of `current` and the rate, so a control that did not move keeps
     // exactly the values a recomputation would give; settled controls cost nothing.
     void update() {
+        // Settled controls, the usual case, step to themselves: nothing to do. Compared bit
+        // for bit, as a step would also turn a -0 into the target's +0.
+        if (std::memcmp(current.data(), target.data(), sizeof current) == 0) {
+            return;
+        }
         unsigned moved = 0;
         for (std::size_t i = 0; i < parameterCount; ++i) {
             const float d = target[i] - current[i];
@@ -211,43 +217,60 @@ private:
         return x + q * wetScale;
     }
 
-    // The compressor over one run: the shared detector's power per sample in, one gain per
-    // sample for every channel out. It goes in passes so that the logarithms, and then the
-    // exponentials, of the whole run are taken at once in vector code: only the detector and
-    // the reduction carry from sample to sample.
-    void compress(std::span<const double> power, std::span<double> gain) {
-        const std::size_t count = power.size();
-        std::array<double, gridSize> wanted;
-        for (std::size_t i = 0; i < count; ++i) {
-            detector = detector + (power[i] - detector) * detectorCoefficient;
-            wanted[i] = std::max(detector, 1e-16);
+    // Calls work(Pair{}, i) for each two samples i and i + 1 of a run, then work(double{}, i)
+    // for the last one if the count is odd.
+    template <class Work>
+    static void eachPair(std::size_t count, Work work) {
+        std::size_t i = 0;
+        for (; i + 2 <= count; i += 2) {
+            work(lanes::Pair{}, i);
         }
+        if (i < count) {
+            work(double{}, i);
+        }
+    }
+
+    // The compressor over one run: the detector's level per sample in (the smoothed power, at
+    // least 1e-16), one gain per sample for every channel out. It goes in passes so that the
+    // logarithms, then the exponentials, of the whole run are taken at once in vector code, and
+    // the arithmetic that does not carry from sample to sample runs two samples an instruction:
+    // only the release memory and the reduction go sample by sample.
+    void compress(std::span<double> level, std::span<double> gain) {
+        const std::size_t count = level.size();
+        std::span<double> wanted = level;
+        std::array<double, gridSize> memoryTarget;
         // With the compressor off the wanted reduction is 0 whatever the level, so the
         // logarithm can be skipped; the smoothing below still runs, as it must.
         if (amount != 0) {
-            orvane_transcendental::log10(std::span(wanted.data(), count));
-            for (std::size_t i = 0; i < count; ++i) {
-                const double over = 10 * wanted[i] - threshold;
-                const double knee = std::max(over + 4, 0.0);
-                wanted[i] = amount * (over >= 4 ? over : knee * knee * 0.0625);
-            }
+            orvane_transcendental::log10(level);
+            eachPair(count, [&](auto step, std::size_t i) {
+                using V = decltype(step);
+                const V over = 10 * lanes::get<V>(&level[i]) - threshold;
+                const V knee = lanes::maximum(over + 4, V{});
+                const V t = amount * lanes::select(over >= 4, over, knee * knee * 0.0625);
+                lanes::put(&wanted[i], t);
+                lanes::put(&memoryTarget[i], lanes::minimum(t / 9, lanes::splat<V>(1)));
+            });
         } else {
             std::fill_n(wanted.begin(), count, 0.0);
+            std::fill_n(memoryTarget.begin(), count, 0.0);
         }
+        const double releaseSpan = slowReleaseCoefficient - fastReleaseCoefficient;
         for (std::size_t i = 0; i < count; ++i) {
             const double t = wanted[i];
-            releaseMemory =
-                releaseMemory + (std::min(t / 9, 1.0) - releaseMemory) * memoryCoefficient;
-            const double coefficient =
-                t > gainReduction
-                    ? attackCoefficient
-                    : fastReleaseCoefficient +
-                          (slowReleaseCoefficient - fastReleaseCoefficient) * releaseMemory;
+            releaseMemory = releaseMemory + (memoryTarget[i] - releaseMemory) * memoryCoefficient;
+            const double coefficient = t > gainReduction
+                                           ? attackCoefficient
+                                           : fastReleaseCoefficient + releaseSpan * releaseMemory;
             gainReduction = gainReduction + (t - gainReduction) * coefficient;
-            gain[i] = (makeup - gainReduction) / 20;
+            gain[i] = gainReduction;
         }
         // Level at 0 bypasses the make-up and any reduction still decaying.
         if (amount != 0) {
+            eachPair(count, [&](auto step, std::size_t i) {
+                using V = decltype(step);
+                lanes::put(&gain[i], (makeup - lanes::get<V>(&gain[i])) / 20);
+            });
             orvane_transcendental::exp10(gain);
         } else {
             std::fill_n(gain.begin(), count, 1.0);
@@ -303,17 +326,19 @@ private:
         } else {
             filter<V, true>(inputs, begin, count, y);
         }
-        std::array<double, gridSize> power;
+        // The shared detector: the louder channel's power at each sample, smoothed.
+        std::array<double, gridSize> level;
         for (std::uint32_t i = 0; i < count; ++i) {
             const V square = y[i] * y[i];
             double p = 0;
             for (unsigned c = 0; c < channels; ++c) {
                 p = std::max(p, lanes::channel(square, c));
             }
-            power[i] = p;
+            detector = detector + (p - detector) * detectorCoefficient;
+            level[i] = std::max(detector, 1e-16);
         }
         std::array<double, gridSize> gain;
-        compress(std::span(power.data(), count), std::span(gain.data(), count));
+        compress(std::span(level.data(), count), std::span(gain.data(), count));
         for (std::uint32_t i = 0; i < count; ++i) {
             const V o = (outputGain * gain[i]) * y[i];
             double q = 0;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 // The per-channel arithmetic is written once over a lane type: double for one channel, Pair
@@ -14,6 +15,18 @@ namespace orvane::lanes {
 
 using Pair = double __attribute__((vector_size(16)));
 using PairMask = std::int64_t __attribute__((vector_size(16)));
+
+// One or two neighbouring doubles of an array, as the lane type holds them.
+template <class V>
+V get(const double* at) {
+    V v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+template <class V>
+void put(double* at, V v) {
+    std::memcpy(at, &v, sizeof v);
+}
 
 // Per-channel state is kept as {left, right}; one channel uses the left.
 template <class V>

@@ -88,7 +88,11 @@ public:
     virtual OSStatus SetStreamFormat(const AudioStreamBasicDescription& format);
     UInt32 NumberChannels() const noexcept { return mStreamFormat.mChannelsPerFrame; }
     // One buffer per channel when non-interleaved, else one for all.
-    UInt32 NumberBuffers() const noexcept;
+    UInt32 NumberBuffers() const noexcept {
+        return (mStreamFormat.mFormatFlags & kAudioFormatFlagIsNonInterleaved) != 0
+                   ? mStreamFormat.mChannelsPerFrame
+                   : 1;
+    }
     UInt32 BytesPerFrame() const noexcept { return mStreamFormat.mBytesPerFrame; }
 
     // Host thread, at initialisation and cleanup.
@@ -115,7 +119,7 @@ private:
     std::vector<Float32> mStorage;
     std::unique_ptr<std::byte[]> mListStorage;
     AudioBufferList* mList = nullptr;
-    UInt32 mCapacityFrames = 0;
+    UInt32 mSamplesPerBuffer = 0; // the distance between two buffers in mStorage
 };
 
 class AUInputElement : public AUIOElement {

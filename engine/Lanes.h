@@ -92,18 +92,35 @@ inline bool any(bool condition) {
     return condition;
 }
 inline bool any(PairMask condition) {
+#ifdef __SSE2__
+    return __builtin_ia32_movmskpd(std::bit_cast<Pair>(condition)) != 0;
+#else
     return (condition[0] | condition[1]) != 0;
+#endif
 }
 
-// The larger and the smaller of two values that are not NaN. Written as the processor's own
-// maximum and minimum decide, so each is one instruction.
-template <class V>
-V maximum(V a, V b) {
-    return select(a > b, a, b);
+// The larger and the smaller of two values that are not NaN, as the processor's own maximum
+// and minimum decide (the second when they are equal), so that each is one instruction.
+inline double maximum(double a, double b) {
+    return a > b ? a : b;
 }
-template <class V>
-V minimum(V a, V b) {
-    return select(a < b, a, b);
+inline double minimum(double a, double b) {
+    return a < b ? a : b;
 }
+#ifdef __SSE2__
+inline Pair maximum(Pair a, Pair b) {
+    return __builtin_ia32_maxpd(a, b);
+}
+inline Pair minimum(Pair a, Pair b) {
+    return __builtin_ia32_minpd(a, b);
+}
+#else
+inline Pair maximum(Pair a, Pair b) {
+    return a > b ? a : b;
+}
+inline Pair minimum(Pair a, Pair b) {
+    return a < b ? a : b;
+}
+#endif
 
 } // namespace orvane::lanes

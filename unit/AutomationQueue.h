@@ -87,9 +87,9 @@ public:
                       return a.offset != b.offset ? a.offset < b.offset : a.sequence < b.sequence;
                   });
         // A direct write to the store since a ramp's last step ends that ramp.
-        for (std::size_t i = 0; i < parameterCount; ++i) {
+        for (std::size_t i = 0; i < parameterCount && runningRamps > 0; ++i) {
             if (ramps[i].active && values[i] != ramps[i].current) {
-                ramps[i].active = false;
+                stopRamp(ramps[i]);
             }
         }
         std::uint32_t next = 0;
@@ -136,6 +136,12 @@ private:
     void clearRenderState() {
         pendingCount = 0;
         ramps = {};
+        runningRamps = 0;
+    }
+
+    void stopRamp(Ramp& r) {
+        r.active = false;
+        --runningRamps;
     }
 
     void drain() {
@@ -163,8 +169,14 @@ private:
     template <class Set>
     void apply(const Event& e, std::array<float, parameterCount>& values, Set& set) {
         const bool isRamp = e.kind == Event::ramp;
-        ramps[e.parameter] = {
-            isRamp && e.duration > 0, e.startValue, e.endValue, e.startValue, 0, e.duration};
+        Ramp& r = ramps[e.parameter];
+        if (r.active) {
+            stopRamp(r);
+        }
+        r = {isRamp && e.duration > 0, e.startValue, e.endValue, e.startValue, 0, e.duration};
+        if (r.active) {
+            ++runningRamps;
+        }
         const float v = isRamp && e.duration == 0 ? e.endValue : e.startValue;
         values[e.parameter] = v;
         set(e.parameter, v);
@@ -172,7 +184,9 @@ private:
 
     template <class Normalise, class Set>
     bool stepRamps(std::array<float, parameterCount>& values, Normalise& normalise, Set& set) {
-        bool stepped = false;
+        if (runningRamps == 0) {
+            return false;
+        }
         for (std::uint32_t i = 0; i < parameterCount; ++i) {
             Ramp& r = ramps[i];
             if (!r.active) {
@@ -186,12 +200,11 @@ private:
             r.current = v;
             set(i, v);
             if (r.elapsed >= r.duration) {
-                r.active = false;
+                stopRamp(r);
             }
             ++r.elapsed;
-            stepped = true;
         }
-        return stepped;
+        return true;
     }
 
     std::array<Slot, capacity> ring;
@@ -206,6 +219,7 @@ private:
     std::uint32_t pendingCount = 0;
     std::array<Event, capacity> pending{};
     std::array<Ramp, parameterCount> ramps{};
+    std::uint32_t runningRamps = 0; // how many of ramps are active
 };
 
 } // namespace velmorstrip

@@ -43,6 +43,7 @@ public:
         if (const OSStatus refused = AUEffectBase::Initialize(); refused != noErr) {
             return refused;
         }
+        channels = GetNumberOfChannels();
         engine.prepare(rate, storedValues());
         return noErr;
     }
@@ -52,7 +53,7 @@ public:
     OSStatus Reset(AudioUnitScope, AudioUnitElement) override {
         automation.bump();
         preparePending.store(true, std::memory_order_release);
-        levelMeter.store(meterRest, std::memory_order_release);
+        meterPower.store(noMeterPower, std::memory_order_release);
         reductionMeter.store(0, std::memory_order_release);
         return noErr;
     }
@@ -80,8 +81,10 @@ public:
                          void* data) override {
         if (scope == kAudioUnitScope_Global && element == 0) {
             if (id == meterProperty) {
-                const std::array<Float32, 2> meters{levelMeter.load(std::memory_order_relaxed),
-                                                    reductionMeter.load(std::memory_order_relaxed)};
+                const double power = meterPower.load(std::memory_order_relaxed);
+                const std::array<Float32, 2> meters{
+                    power == noMeterPower ? meterRest : static_cast<Float32>(meterLevel(power)),
+                    reductionMeter.load(std::memory_order_relaxed)};
                 std::memcpy(data, meters.data(), sizeof meters);
                 return noErr;
             }
@@ -173,9 +176,7 @@ public:
 private:
     ParameterVector storedValues() {
         ParameterVector values;
-        for (AudioUnitParameterID id = 0; id < parameterCount; ++id) {
-            values[id] = *Globals()->GetParameterOrError(id); // all nine exist from construction
-        }
+        Globals()->GetParameterValues(values); // all nine exist from construction
         return values;
     }
 
@@ -193,7 +194,13 @@ private:
     Engine engine;
     velmorstrip::Automation<parameterCount> automation;
     std::atomic<bool> preparePending{false};
-    std::atomic<float> levelMeter{meterRest};
+    // The channel count of the formats, 1 or 2 (as Initialize accepts), fixed while initialised.
+    UInt32 channels = 0;
+    // The output meter's power after the last render: the level is worked out by whoever reads
+    // it, off the render thread.
+    static constexpr double noMeterPower = -1; // nothing rendered since the last reset
+    std::atomic<double> meterPower{noMeterPower};
+    static_assert(std::atomic<double>::is_always_lock_free);
     std::atomic<float> reductionMeter{0};
 };
 
@@ -235,13 +242,13 @@ OSStatus Orvane::GetParameterInfo(AudioUnitScope scope, AudioUnitParameterID id,
 
 OSStatus Orvane::ProcessBufferLists(AudioUnitRenderActionFlags& flags, const AudioBufferList& input,
                                     AudioBufferList& output, UInt32 frames) {
-    const UInt32 channels = GetNumberOfChannels();
-    if ((channels != 1 && channels != 2) || input.mNumberBuffers != channels ||
-        output.mNumberBuffers != channels) {
+    if (input.mNumberBuffers != channels || output.mNumberBuffers != channels) {
         return kAudioUnitErr_FormatNotSupported;
     }
     ParameterVector snapshot = storedValues();
-    if (preparePending.exchange(false, std::memory_order_seq_cst)) {
+    // A plain load first: the exchange is a locked instruction, wanted only after a reset.
+    if (preparePending.load(std::memory_order_relaxed) &&
+        preparePending.exchange(false, std::memory_order_seq_cst)) {
         engine.prepare(GetSampleRate(), snapshot);
     }
     std::array<const float*, 2> in{};
@@ -272,9 +279,8 @@ OSStatus Orvane::ProcessBufferLists(AudioUnitRenderActionFlags& flags, const Aud
         }
     }
 
-    const MeterReading meters = readMeters(engine);
-    levelMeter.store(meters.level, std::memory_order_relaxed);
-    reductionMeter.store(meters.reduction, std::memory_order_relaxed);
+    meterPower.store(engine.meterPower(), std::memory_order_relaxed);
+    reductionMeter.store(static_cast<float>(engine.reductionDb()), std::memory_order_relaxed);
     return noErr;
 }
 

@@ -25,11 +25,13 @@ inline constexpr double tailSeconds = 0.12;
 // applied value to set as well as to snapshot) and splits the block where they fall; the engine
 // follows the snapshot. in and out hold one pointer per channel (1 or 2).
 //
-// The engine reads its target only when its control grid steps, so frames are processed lazily,
-// up to and including the last grid step of each sub-block, with the snapshot of that
-// sub-block as the target. The result is the same as processing every sub-block as it comes (the
+// The engine reads its target only when its control grid steps, so frames are processed lazily:
+// when a sub-block holds a grid step, with the snapshot of that sub-block as the target, up to
+// the grid step after its last one (or the end of the block), and frames holding no grid step
+// wait for a later call. The result is the same as processing every sub-block as it comes (the
 // engine gives the same bits however a signal is split) without frame-by-frame calls while a
-// ramp runs, and with one engine call for a sub-block of many grid steps.
+// ramp runs, and with whole grid runs: a block that starts on a grid step and holds no event
+// takes one engine call of one run per grid step.
 template <class Engine, class Queue, class Set>
 void renderBlock(Engine& engine, Queue& automation, ParameterVector& snapshot,
                  const float* const* in, float* const* out, std::uint32_t frames,
@@ -50,11 +52,13 @@ void renderBlock(Engine& engine, Queue& automation, ParameterVector& snapshot,
         const std::uint32_t step = done + engine.framesToControlStep();
         if (step < end) {
             engine.setTarget(snapshot);
-            processUpTo(step + (end - 1 - step) / grid * grid + 1);
+            processUpTo(std::min(step + ((end - 1 - step) / grid + 1) * grid, frames));
         }
     });
-    engine.setTarget(snapshot);
-    processUpTo(frames);
+    // Every grid step of the block fell in a sub-block above, so what is left reads no target.
+    if (done < frames) {
+        processUpTo(frames);
+    }
 }
 
 // The two meter readings after a block: the VU level (0 VU = -18 dBFS RMS) and the gain
@@ -64,10 +68,15 @@ struct MeterReading {
     float reduction;
 };
 
+// The VU level of the engine's output meter power.
+inline double meterLevel(double power) {
+    return std::fma(std::log10(std::max(power, 1e-12)), 10.0, 18.0);
+}
+
 template <class Engine>
 MeterReading readMeters(const Engine& engine) {
-    const double level = std::fma(std::log10(std::max(engine.meterPower(), 1e-12)), 10.0, 18.0);
-    return {static_cast<float>(level), static_cast<float>(engine.reductionDb())};
+    return {static_cast<float>(meterLevel(engine.meterPower())),
+            static_cast<float>(engine.reductionDb())};
 }
 
 } // namespace orvane

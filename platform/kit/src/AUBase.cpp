@@ -316,6 +316,7 @@ OSStatus AUBase::DoRender(AudioUnitRenderActionFlags& ioActionFlags,
         return kAudio_ParamError;
     }
     const UInt32 bytes = inNumberFrames * output->BytesPerFrame();
+    bool callerHasBuffers = true;
     for (UInt32 b = 0; b < ioData.mNumberBuffers; ++b) {
         AudioBuffer& buffer = ioData.mBuffers[b];
         if (buffer.mData != nullptr) {
@@ -323,6 +324,8 @@ OSStatus AUBase::DoRender(AudioUnitRenderActionFlags& ioActionFlags,
                 return kAudio_ParamError;
             }
             buffer.mDataByteSize = bytes;
+        } else {
+            callerHasBuffers = false;
         }
     }
 
@@ -331,7 +334,11 @@ OSStatus AUBase::DoRender(AudioUnitRenderActionFlags& ioActionFlags,
     OSStatus status = noErr;
     try {
         if (NeedsToRender(inTimeStamp)) {
-            output->PrepareBuffer(inNumberFrames);
+            if (callerHasBuffers) {
+                output->SetBufferList(ioData);
+            } else {
+                output->PrepareBuffer(inNumberFrames);
+            }
             status = Render(ioActionFlags, inTimeStamp, inNumberFrames);
         }
         if (status == noErr) {

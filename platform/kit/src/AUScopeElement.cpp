@@ -41,6 +41,22 @@ AUElement::GetParameterOrError(AudioUnitParameterID paramID) const noexcept {
     return p->value.load(std::memory_order_relaxed);
 }
 
+bool AUElement::GetParameterValues(std::span<AudioUnitParameterValue> values) const noexcept {
+    // Identifiers ascend without repeats, so when the last wanted one sits at its own index, each
+    // of the others does too.
+    const std::size_t count = values.size();
+    if (count == 0) {
+        return true;
+    }
+    if (count > mParameters.size() || mParameters[count - 1].id != count - 1) {
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        values[i] = mParameters[i].value.load(std::memory_order_relaxed);
+    }
+    return true;
+}
+
 OSStatus AUElement::SetParameterOrError(AudioUnitParameterID paramID, AudioUnitParameterValue value,
                                         bool okWhenInitialized) {
     if (const Parameter* p = Find(paramID)) {
@@ -95,23 +111,16 @@ OSStatus AUIOElement::SetStreamFormat(const AudioStreamBasicDescription& format)
     return noErr;
 }
 
-UInt32 AUIOElement::NumberBuffers() const noexcept {
-    return (mStreamFormat.mFormatFlags & kAudioFormatFlagIsNonInterleaved) != 0
-               ? mStreamFormat.mChannelsPerFrame
-               : 1;
-}
-
 void AUIOElement::AllocateBuffer(UInt32 maxFrames) {
     const UInt32 buffers = NumberBuffers();
     // One sample per frame in each buffer of a valid format (non-interleaved, or mono).
-    const UInt32 samplesPerBuffer =
+    mSamplesPerBuffer =
         maxFrames * std::max<UInt32>(1, mStreamFormat.mBytesPerFrame / sizeof(Float32));
-    mStorage.assign(static_cast<std::size_t>(buffers) * samplesPerBuffer, 0.0f);
+    mStorage.assign(static_cast<std::size_t>(buffers) * mSamplesPerBuffer, 0.0f);
     const std::size_t listBytes =
         offsetof(AudioBufferList, mBuffers) + sizeof(AudioBuffer) * std::max<UInt32>(buffers, 1);
     mListStorage = std::make_unique<std::byte[]>(listBytes);
     mList = reinterpret_cast<AudioBufferList*>(mListStorage.get());
-    mCapacityFrames = maxFrames;
     mList->mNumberBuffers = buffers;
     PrepareBuffer(maxFrames);
 }
@@ -120,19 +129,18 @@ void AUIOElement::DeallocateBuffer() noexcept {
     mList = nullptr;
     mListStorage.reset();
     std::vector<Float32>().swap(mStorage);
-    mCapacityFrames = 0;
+    mSamplesPerBuffer = 0;
 }
 
 AudioBufferList& AUIOElement::PrepareBuffer(UInt32 frames) noexcept {
     // Whoever filled the list last (a host's render callback) may have changed its count.
     const UInt32 buffers = NumberBuffers();
     mList->mNumberBuffers = buffers;
-    const std::size_t stride = buffers > 0 ? mStorage.size() / buffers : 0;
     const UInt32 channelsPerBuffer = buffers == 1 ? mStreamFormat.mChannelsPerFrame : 1;
     for (UInt32 b = 0; b < buffers; ++b) {
         mList->mBuffers[b].mNumberChannels = channelsPerBuffer;
         mList->mBuffers[b].mDataByteSize = frames * mStreamFormat.mBytesPerFrame;
-        mList->mBuffers[b].mData = mStorage.data() + b * stride;
+        mList->mBuffers[b].mData = mStorage.data() + std::size_t{b} * mSamplesPerBuffer;
     }
     return *mList;
 }

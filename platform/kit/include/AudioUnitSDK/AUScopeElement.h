@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace ausdk {
@@ -32,6 +33,10 @@ public:
     // Any thread, the render thread included: no lock, no allocation.
     Expected<AudioUnitParameterValue>
     GetParameterOrError(AudioUnitParameterID paramID) const noexcept;
+    // Any thread, the render thread included: the values of parameters 0 to values.size() - 1
+    // in one pass, for a unit that reads all of them in every render call. False, with nothing
+    // written, unless all of them exist.
+    bool GetParameterValues(std::span<AudioUnitParameterValue> values) const noexcept;
     // Writes a known parameter from any thread. An unknown one is created, which only the owning
     // thread may do and only while the unit is uninitialised (or okWhenInitialized);
     // otherwise kAudioUnitErr_InvalidParameter.
@@ -83,7 +88,11 @@ public:
     virtual OSStatus SetStreamFormat(const AudioStreamBasicDescription& format);
     UInt32 NumberChannels() const noexcept { return mStreamFormat.mChannelsPerFrame; }
     // One buffer per channel when non-interleaved, else one for all.
-    UInt32 NumberBuffers() const noexcept;
+    UInt32 NumberBuffers() const noexcept {
+        return (mStreamFormat.mFormatFlags & kAudioFormatFlagIsNonInterleaved) != 0
+                   ? mStreamFormat.mChannelsPerFrame
+                   : 1;
+    }
     UInt32 BytesPerFrame() const noexcept { return mStreamFormat.mBytesPerFrame; }
 
     // Host thread, at initialisation and cleanup.
@@ -110,7 +119,7 @@ private:
     std::vector<Float32> mStorage;
     std::unique_ptr<std::byte[]> mListStorage;
     AudioBufferList* mList = nullptr;
-    UInt32 mCapacityFrames = 0;
+    UInt32 mSamplesPerBuffer = 0; // the distance between two buffers in mStorage
 };
 
 class AUInputElement : public AUIOElement {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The loops over a run, and the power of ten, written once over a vector unit `Unit` (its
-// vector types, lane count, load, store, fused multiply-add and SLEEF's log10) and
+// The loops over a run, the logarithm and the power of ten, written once over a vector unit
+// `Unit` (its vector types, lane count, load, store and fused multiply-add) and
 // compiled once per instruction set, each in its own file. Includes nothing the rest of the
 // program shares: an inline function compiled for a wider unit could otherwise stand in for the
 // plain one on a machine without it.
@@ -27,6 +27,11 @@ void run(double* values, unsigned long count, Step step) {
     }
 }
 
+// log10(2) as the sum of two doubles, the first with 42 significant bits, so that it times any
+// exponent of a double is exact.
+constexpr double log10Of2High = 0x1.34413509f7800p-2;
+constexpr double log10Of2Low = 0x1.fef311f12b358p-46;
+
 // 10^x for x within ±300 (beyond, that of ±300), within 0.6 ulp. x = n·log10(2) + r with n
 // whole and |r| at most about log10(2)/2, so 10^x = 2^n · e^t with t = r·ln 10. r comes out
 // exact: the high part of log10(2) has few enough bits that n times it is exact. t is carried
@@ -34,12 +39,10 @@ void run(double* values, unsigned long count, Step step) {
 // last addition; the Taylor series of e^t to t^14 is exact to far below that over |t| ≤ 0.35.
 // Bits are the same for every lane count: every step is one IEEE operation.
 template <class Unit>
-typename Unit::Vector exp10(typename Unit::Vector x) {
+[[gnu::always_inline]] inline typename Unit::Vector exp10(typename Unit::Vector x) {
     using V = typename Unit::Vector;
     using Whole = typename Unit::Whole;
     constexpr double log2Of10 = 0x1.a934f0979a371p+1;
-    constexpr double log10Of2High = 0x1.34413509f7800p-2; // 42 significant bits
-    constexpr double log10Of2Low = 0x1.fef311f12b358p-46;
     constexpr double ln10High = 0x1.26bb1bbb55516p+1;
     constexpr double ln10Low = -0x1.f48ad494ea3e9p-53;
     constexpr double log10Of2LowTimesLn10 = 0x1.26204cc14dc2dp-44;
@@ -79,9 +82,71 @@ typename Unit::Vector exp10(typename Unit::Vector x) {
     return (V)((Whole)power + (((Whole)shifted - (Whole)(zero + shifter)) << 52));
 }
 
+// log10(x) for positive finite x, within 0.6 ulp. x = 2^e · (1 + f) with 1 + f between √½ and
+// √2; then ln(1 + f) = 2·atanh(s) with s = f / (2 + f), |s| < 0.172, taken as
+// f − f²/2 + s·(f²/2 + R(s²)) so that the large part, f − f²/2, is formed exactly as a sum of two
+// doubles; the series R to s^22 is exact to far below an ulp. The sum e·log10(2) + ln(1 + f)/ln 10
+// is carried in two doubles up to the last addition.
+template <class Unit>
+[[gnu::always_inline]] inline typename Unit::Vector log10(typename Unit::Vector x) {
+    using V = typename Unit::Vector;
+    using Whole = typename Unit::Whole;
+    constexpr double inverseLn10High = 0x1.bcb7b1526e50ep-2;
+    constexpr double inverseLn10Low = 0x1.95355baaafad3p-57;
+    // The bits of 1 less those of √½: added to x's, they carry into the exponent exactly when
+    // the significand reaches √½.
+    constexpr long long toSqrtHalf = 0x95f619980c433;
+    constexpr long long one = 0x3ff0000000000000;
+    constexpr double twoTo52 = 0x1p52;
+    const V zero{};
+    const Whole wholeZero{};
+
+    // Subnormal values are scaled into the normal range first.
+    const auto tiny = x < 0x1p-1022;
+    x = tiny ? x * 0x1p54 : x;
+    const Whole shifted = (Whole)x + toSqrtHalf;
+    using Natural = typename Unit::Natural;
+    const Whole exponent = (Whole)((Natural)shifted >> 52) - (one >> 52);
+    const V f = (V)((Whole)x - (exponent << 52)) - 1.0;
+    // e as a double: its bits set into those of 2^52.
+    V e = (V)((exponent + (long long)(one >> 52)) | (wholeZero + (long long)0x4330000000000000)) -
+          (twoTo52 + 1023);
+    e = tiny ? e - 54.0 : e;
+
+    const V s = f / (f + 2.0);
+    const V z = s * s;
+    // R(z) = Σ 2 z^k / (2k + 1), k = 1 … 11
+    constexpr double series[] = {
+        0x1.642c8590b2164p-4, 0x1.8618618618618p-4, 0x1.af286bca1af28p-4, 0x1.e1e1e1e1e1e1ep-4,
+        0x1.1111111111111p-3, 0x1.3b13b13b13b14p-3, 0x1.745d1745d1746p-3, 0x1.c71c71c71c71cp-3,
+        0x1.2492492492492p-2, 0x1.999999999999ap-2, 0x1.5555555555555p-1,
+    };
+    V r = zero + series[0];
+    for (unsigned k = 1; k < sizeof series / sizeof series[0]; ++k) {
+        r = Unit::fma(r, z, zero + series[k]);
+    }
+    r = r * z;
+    // f²/2 exactly, as two doubles; then f − f²/2, exactly, as two doubles.
+    const V square = f * f;
+    const V half = square * 0.5;
+    const V halfLow = Unit::fma(f, f, zero - square) * 0.5;
+    const V head = f - half;
+    const V headLow = ((f - head) - half) - halfLow;
+    const V lnTail = headLow + s * (half + r);
+    // ln(1 + f) / ln 10 = head·(1/ln 10) + the rest.
+    const V scaled = head * inverseLn10High;
+    const V scaledTail = Unit::fma(head, zero + inverseLn10High, zero - scaled) +
+                         Unit::fma(head, zero + inverseLn10Low, lnTail * inverseLn10High);
+    // e·log10(2) is exact and at least as large as the rest when e is not 0.
+    const V big = e * log10Of2High;
+    const V sum = big + scaled;
+    const V lost = (big - sum) + scaled;
+    return sum + (lost + Unit::fma(e, zero + log10Of2Low, scaledTail));
+}
+
 template <class Unit>
 void log10(double* values, unsigned long count) {
-    run<Unit>(values, count, [](auto v) { return Unit::log10(v); });
+    run<Unit>(values, count, [](auto v) { return kernels::log10<Unit>(v); });
 }
 
 template <class Unit>

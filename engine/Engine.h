@@ -277,23 +277,10 @@ private:
         }
     }
 
-    // The largest square of the channels' values.
-    template <class V>
-    static double louderSquare(V v) {
-        const V square = v * v;
-        double p = 0;
-        for (unsigned c = 0; c < sizeof(V) / sizeof(double); ++c) {
-            p = std::max(p, lanes::channel(square, c));
-        }
-        return p;
-    }
-
-    // The filters and the Drive stage over one run, into y, and the shared detector: the
-    // louder channel's power at each sample, smoothed, into level. The detector goes along
-    // with the filters so that its chain from sample to sample overlaps theirs.
+    // The filters and the Drive stage over one run, into y.
     template <class V, bool driving>
     void filter(const float* const* inputs, std::uint32_t begin, std::uint32_t count,
-                std::array<V, gridSize>& y, std::array<double, gridSize>& level) {
+                std::array<V, gridSize>& y) {
         const double wetScale = driveMix / driveGain;
         const double lowCutMix = current[parameter::lowCut];
         V previousIntegral{};
@@ -315,8 +302,6 @@ private:
                 y[i] = x;
             }
             y[i] = highShelf.process(bell.process(lowShelf.process(y[i])));
-            detector = detector + (louderSquare(y[i]) - detector) * detectorCoefficient;
-            level[i] = std::max(detector, 1e-16);
         }
         // The stage's memory of its last input, so that it starts right when Drive comes in.
         if constexpr (!driving) {
@@ -335,12 +320,22 @@ private:
                     std::uint32_t count) {
         using V = std::conditional_t<channels == 2, lanes::Pair, double>;
         std::array<V, gridSize> y;
-        std::array<double, gridSize> level;
         // With no mix the Drive stage adds 0 · q, exactly nothing: the run skips it.
         if (driveMix == 0) {
-            filter<V, false>(inputs, begin, count, y, level);
+            filter<V, false>(inputs, begin, count, y);
         } else {
-            filter<V, true>(inputs, begin, count, y, level);
+            filter<V, true>(inputs, begin, count, y);
+        }
+        // The shared detector: the louder channel's power at each sample, smoothed.
+        std::array<double, gridSize> level;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const V square = y[i] * y[i];
+            double p = 0;
+            for (unsigned c = 0; c < channels; ++c) {
+                p = std::max(p, lanes::channel(square, c));
+            }
+            detector = detector + (p - detector) * detectorCoefficient;
+            level[i] = std::max(detector, 1e-16);
         }
         std::array<double, gridSize> gain;
         compress(std::span(level.data(), count), std::span(gain.data(), count));

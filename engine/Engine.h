@@ -277,7 +277,7 @@ private:
         }
     }
 
-    // The filters and the Drive stage over one run, into y.
+    // The low cut, the Drive stage and the equaliser over one run, into y.
     template <class V, bool driving>
     void filter(const float* const* inputs, std::uint32_t begin, std::uint32_t count,
                 std::array<V, gridSize>& y) {
@@ -301,6 +301,10 @@ private:
             } else {
                 y[i] = x;
             }
+        }
+        // The equaliser in a loop of its own, which leaves the processor registers enough for
+        // its state.
+        for (std::uint32_t i = 0; i < count; ++i) {
             y[i] = highShelf.process(bell.process(lowShelf.process(y[i])));
         }
         // The stage's memory of its last input, so that it starts right when Drive comes in.

@@ -31,7 +31,8 @@ struct Candidate {
 };
 
 // Widest first. The processor checks include the operating system's support for the wide
-// registers. SLEEF's AVX and SSE2 forms would take longer than the C library.
+// registers. Without fused multiply-adds the kernels lose their exactness, so older processors
+// keep the C library.
 const Candidate candidates[] = {
     {{"AVX-512F", true, avx512_log10, avx512_exp10},
      [] {

@@ -3,12 +3,12 @@
 #include <span>
 #include <string_view>
 
-// Base-10 logarithms and powers of ten over a run of doubles at once: in vector code (SLEEF's
-// logarithm and a power of ten of our own, each at most 1.0 ulp off) where the processor has
-// AVX2 and FMA, or AVX-512F, both of which compute the same bits; elsewhere through the C library,
-// which the vector forms at hand do not beat in time there. The way is picked once, when the
-// library loads; no allocation, lock or system call per call. Outside the orvane namespace, which
-// the CLAP module renames for each variant it holds, so they all call this one copy.
+// Base-10 logarithms and powers of ten over a run of doubles at once: in vector code of our own
+// (at most 0.7 ulp off) where the processor has AVX2 and FMA, or AVX-512F, both of which compute
+// the same bits; elsewhere through the C library, as the kernels need fused multiply-adds. The
+// way is picked once, when the library loads; no allocation, lock or system call per call.
+// Outside the orvane namespace, which the CLAP module renames for each variant it holds, so they
+// all call this one copy.
 namespace orvane_transcendental {
 
 // Each value becomes its base-10 logarithm; values must be positive and finite.

@@ -5,10 +5,9 @@
 set -euo pipefail
 
 # One package a line. What every build needs: the compiler and build tools; CLI11 for the
-# command line; SLEEF for the compressor's vector logarithms and powers; cairo and pango for
-# drawing, and the faces behind the panel's fonts (a bold book serif and a geometric sans with a
-# demi weight); GTK 3 for the editor window; ALSA for sound; the LV2 headers and Xlib for the LV2
-# plug-ins and their editor.
+# command line; cairo and pango for drawing, and the faces behind the panel's fonts (a bold book
+# serif and a geometric sans with a demi weight); GTK 3 for the editor window; ALSA for sound;
+# the LV2 headers and Xlib for the LV2 plug-ins and their editor.
 packages=(
     g++
     cmake
@@ -16,7 +15,6 @@ packages=(
     pkg-config
     libcli11-dev
     libsndfile1-dev
-    libsleef-dev
     libplist-dev
     libcairo2-dev
     libpango1.0-dev

@@ -42,20 +42,32 @@ struct Function {
     double (*library)(double);
 };
 
+long double exactLog10(long double v) {
+    return std::log10(v);
+}
+double libraryLog10(double v) {
+    return std::log10(v);
+}
+long double exactExp10(long double v) {
+    return std::pow(10.0L, v);
+}
+double libraryExp10(double v) {
+    return std::pow(10.0, v);
+}
+
 // The compressor takes the logarithm of the detector's power, held at 1e-16 or more and at
 // most (64 · +24 dB)² or so, and raises 10 to (make-up − reduction) / 20, which lies between
-// about −8 and +0.1; both ranges here reach past those.
+// about −8 and +0.1; the first two ranges reach past those. The others hold the functions to
+// their word everywhere: the logarithm from the subnormals up, the power over ±300.
 const Function functions[] = {
-    {"log10", &Kernels::log10, orvane_transcendental::log10, 1e-16, 1e10, true,
-     [](long double v) { return std::log10(v); },
-     [](double v) {
-         return std::log10(v);
-     }},
-    {"exp10", &Kernels::exp10, orvane_transcendental::exp10, -10, 1, false,
-     [](long double v) { return std::pow(10.0L, v); },
-     [](double v) {
-         return std::pow(10.0, v);
-     }},
+    {"log10", &Kernels::log10, orvane_transcendental::log10, 1e-16, 1e10, true, exactLog10,
+     libraryLog10},
+    {"exp10", &Kernels::exp10, orvane_transcendental::exp10, -10, 1, false, exactExp10,
+     libraryExp10},
+    {"log10, all doubles", &Kernels::log10, orvane_transcendental::log10, 1e-320, 1e300, true,
+     exactLog10, libraryLog10},
+    {"exp10 over ±300", &Kernels::exp10, orvane_transcendental::exp10, -300, 300, false, exactExp10,
+     libraryExp10},
 };
 
 std::vector<double> arguments(const Function& f) {

@@ -105,12 +105,19 @@ public:
             countdown -= static_cast<std::int32_t>(run);
             n += run;
         }
+        settleMeter(0);
     }
 
     // Controls are smoothed, and coefficients derived, once per this many samples.
     static constexpr std::int32_t gridSize = 16;
 
 private:
+    // The meter's inputs of the last run not yet taken into outputPower. The meter steps along
+    // with the next run's first loop, so that its chain from sample to sample overlaps other
+    // work, and catches up at the end of every process call.
+    std::array<double, gridSize> meterInput{};
+    std::uint32_t meterPending = 0;
+
     // One step of the control smoothing, then fresh coefficients for what it moved. Deriving
     // is a pure function of `current` and the rate, so a control that did not move keeps
     // exactly the values a recomputation would give; settled controls cost nothing.
@@ -277,10 +284,32 @@ private:
         }
     }
 
-    // The low cut, the Drive stage and the equaliser over one run, into y.
+    // The meter's steps for its pending inputs from `from` on.
+    void settleMeter(std::uint32_t from) {
+        for (std::uint32_t i = from; i < meterPending; ++i) {
+            outputPower = outputPower + (meterInput[i] - outputPower) * meterCoefficient;
+        }
+        meterPending = 0;
+    }
+
+    // The largest square of the channels' values.
+    template <class V>
+    static double louderSquare(V v) {
+        const V square = v * v;
+        double p = 0;
+        for (unsigned c = 0; c < sizeof(V) / sizeof(double); ++c) {
+            p = std::max(p, lanes::channel(square, c));
+        }
+        return p;
+    }
+
+    // The low cut, the Drive stage and the equaliser over one run, into y, and the shared
+    // detector, the louder channel's power smoothed, into level. The detector and the last
+    // run's meter go along with the filters so that their chains from sample to sample
+    // overlap.
     template <class V, bool driving>
     void filter(const float* const* inputs, std::uint32_t begin, std::uint32_t count,
-                std::array<V, gridSize>& y) {
+                std::array<V, gridSize>& y, std::array<double, gridSize>& level) {
         const double wetScale = driveMix / driveGain;
         const double lowCutMix = current[parameter::lowCut];
         V previousIntegral{};
@@ -301,11 +330,17 @@ private:
             } else {
                 y[i] = x;
             }
+            if (i < meterPending) {
+                outputPower = outputPower + (meterInput[i] - outputPower) * meterCoefficient;
+            }
         }
+        settleMeter(count);
         // The equaliser in a loop of its own, which leaves the processor registers enough for
         // its state.
         for (std::uint32_t i = 0; i < count; ++i) {
             y[i] = highShelf.process(bell.process(lowShelf.process(y[i])));
+            detector = detector + (louderSquare(y[i]) - detector) * detectorCoefficient;
+            level[i] = std::max(detector, 1e-16);
         }
         // The stage's memory of its last input, so that it starts right when Drive comes in.
         if constexpr (!driving) {
@@ -324,22 +359,12 @@ private:
                     std::uint32_t count) {
         using V = std::conditional_t<channels == 2, lanes::Pair, double>;
         std::array<V, gridSize> y;
+        std::array<double, gridSize> level;
         // With no mix the Drive stage adds 0 · q, exactly nothing: the run skips it.
         if (driveMix == 0) {
-            filter<V, false>(inputs, begin, count, y);
+            filter<V, false>(inputs, begin, count, y, level);
         } else {
-            filter<V, true>(inputs, begin, count, y);
-        }
-        // The shared detector: the louder channel's power at each sample, smoothed.
-        std::array<double, gridSize> level;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const V square = y[i] * y[i];
-            double p = 0;
-            for (unsigned c = 0; c < channels; ++c) {
-                p = std::max(p, lanes::channel(square, c));
-            }
-            detector = detector + (p - detector) * detectorCoefficient;
-            level[i] = std::max(detector, 1e-16);
+            filter<V, true>(inputs, begin, count, y, level);
         }
         std::array<double, gridSize> gain;
         compress(std::span(level.data(), count), std::span(gain.data(), count));
@@ -351,8 +376,9 @@ private:
                 outputs[c][begin + i] = static_cast<float>(oc);
                 q = std::max(q, oc * oc);
             }
-            outputPower = outputPower + (q - outputPower) * meterCoefficient;
+            meterInput[i] = q;
         }
+        meterPending = count;
     }
 };
 

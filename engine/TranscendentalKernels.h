@@ -156,13 +156,26 @@ void exp10(double* values, unsigned long count) {
 
 } // namespace orvane_transcendental::kernels
 
-// One file per instruction set defines its entry points with this: NAME_log10 and NAME_exp10.
-#define ORVANE_TRANSCENDENTAL_KERNELS(NAME, UNIT)                                                  \
+// One file per instruction set defines its unit and its entry points, NAME_log10 and NAME_exp10,
+// with this: the vector type of doubles, that of 64-bit integers, the lane count and the
+// intrinsics for load, store and fused multiply-add.
+#define ORVANE_TRANSCENDENTAL_KERNELS(NAME, VECTOR, WHOLE, LANES, LOAD, STORE, FMA)                \
     namespace orvane_transcendental {                                                              \
+    namespace {                                                                                    \
+    struct NAME##Unit {                                                                            \
+        using Vector = VECTOR;                                                                     \
+        using Whole = WHOLE;                                                                       \
+        using Natural = unsigned long long __attribute__((vector_size(sizeof(WHOLE))));            \
+        static constexpr unsigned long lanes = LANES;                                              \
+        static Vector load(const double* p) { return LOAD(p); }                                    \
+        static void store(double* p, Vector v) { STORE(p, v); }                                    \
+        static Vector fma(Vector a, Vector b, Vector c) { return FMA(a, b, c); }                   \
+    };                                                                                             \
+    }                                                                                              \
     void NAME##_log10(double* values, unsigned long count) {                                       \
-        kernels::log10<UNIT>(values, count);                                                       \
+        kernels::log10<NAME##Unit>(values, count);                                                 \
     }                                                                                              \
     void NAME##_exp10(double* values, unsigned long count) {                                       \
-        kernels::exp10<UNIT>(values, count);                                                       \
+        kernels::exp10<NAME##Unit>(values, count);                                                 \
     }                                                                                              \
     }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace platformtest;
 
 namespace {
@@ -97,10 +99,16 @@ TEST_F(Render, ARepeatedTimeStampReturnsTheSameOutputWithoutProcessing) {
     ASSERT_EQ(AudioUnitInitialize(gain.unit), noErr);
     Buffers first(2, 128), again(2, 128);
     ASSERT_EQ(render(first.list), noErr);
+    // The caller may reuse (or free) the first buffers before it pulls again: the repeat is
+    // served from the unit's own copy, not from them.
+    const auto rendered = first.samples;
+    for (auto& channel : first.samples) {
+        std::fill(channel.begin(), channel.end(), -7.0f);
+    }
     ASSERT_EQ(AudioUnitRender(gain.unit, &flags, &ts, 0, 128, again.list), noErr);
     EXPECT_EQ(processCalls(), 1u);
     EXPECT_EQ(source.calls, 1);
-    EXPECT_EQ(first.samples, again.samples);
+    EXPECT_EQ(rendered, again.samples);
     ASSERT_EQ(AudioUnitReset(gain.unit, kAudioUnitScope_Global, 0), noErr);
     ASSERT_EQ(AudioUnitRender(gain.unit, &flags, &ts, 0, 128, again.list), noErr);
     EXPECT_EQ(processCalls(), 2u); // a reset forgets the last time

@@ -316,7 +316,6 @@ OSStatus AUBase::DoRender(AudioUnitRenderActionFlags& ioActionFlags,
         return kAudio_ParamError;
     }
     const UInt32 bytes = inNumberFrames * output->BytesPerFrame();
-    bool callerHasBuffers = true;
     for (UInt32 b = 0; b < ioData.mNumberBuffers; ++b) {
         AudioBuffer& buffer = ioData.mBuffers[b];
         if (buffer.mData != nullptr) {
@@ -324,8 +323,6 @@ OSStatus AUBase::DoRender(AudioUnitRenderActionFlags& ioActionFlags,
                 return kAudio_ParamError;
             }
             buffer.mDataByteSize = bytes;
-        } else {
-            callerHasBuffers = false;
         }
     }
 
@@ -334,11 +331,9 @@ OSStatus AUBase::DoRender(AudioUnitRenderActionFlags& ioActionFlags,
     OSStatus status = noErr;
     try {
         if (NeedsToRender(inTimeStamp)) {
-            if (callerHasBuffers) {
-                output->SetBufferList(ioData);
-            } else {
-                output->PrepareBuffer(inNumberFrames);
-            }
+            // Always into the element's own buffers: they are what a repeated pull at the same
+            // time copies from, and the caller's may be gone by then.
+            output->PrepareBuffer(inNumberFrames);
             status = Render(ioActionFlags, inTimeStamp, inNumberFrames);
         }
         if (status == noErr) {

@@ -84,9 +84,8 @@ public:
     virtual bool CanScheduleParameters() const = 0;
 
     // Render. DoRender checks the arguments, tells the render notifications and calls Render,
-    // which fills the output element's buffer list: the caller's own buffers when all of them
-    // have samples (saving a copy), else the element's. A repeated pull at the same time copies
-    // from wherever the last render wrote.
+    // which fills the output element's own buffers; the caller gets a copy. A repeated pull at
+    // the same time gets the same copy again.
     OSStatus DoRender(AudioUnitRenderActionFlags& ioActionFlags, const AudioTimeStamp& inTimeStamp,
                       UInt32 inBusNumber, UInt32 inNumberFrames, AudioBufferList& ioData) noexcept;
     virtual OSStatus Render(AudioUnitRenderActionFlags& ioActionFlags,

@@ -98,23 +98,23 @@ public:
             }
             const std::uint32_t run = std::min(static_cast<std::uint32_t>(countdown), frames - n);
             if (channels == 2) {
-                processRun<2>(inputs, outputs, n, run);
+                processRun<2>(inputs, outputs, n, run, n + run < frames);
             } else {
-                processRun<1>(inputs, outputs, n, run);
+                processRun<1>(inputs, outputs, n, run, n + run < frames);
             }
             countdown -= static_cast<std::int32_t>(run);
             n += run;
         }
-        settleMeter(0);
     }
 
     // Controls are smoothed, and coefficients derived, once per this many samples.
     static constexpr std::int32_t gridSize = 16;
 
 private:
-    // The meter's inputs of the last run not yet taken into outputPower. The meter steps along
-    // with the next run's first loop, so that its chain from sample to sample overlaps other
-    // work, and catches up at the end of every process call.
+    // The meter's inputs of the last run not yet taken into outputPower. Within a process call
+    // the meter steps along with the next run's first loop, so that its chain from sample to
+    // sample overlaps other work; the call's last run steps it at once, so that it is current
+    // when the call returns.
     std::array<double, gridSize> meterInput{};
     std::uint32_t meterPending = 0;
 
@@ -353,10 +353,11 @@ private:
     // then the output. The arithmetic of every value is the same; the passes only let the
     // processor overlap work of neighbouring samples. Two channels share each instruction
     // of the filters in one Pair. All inputs of the run are read before any output is
-    // written, so outputs may be the inputs.
+    // written, so outputs may be the inputs. deferMeter leaves the run's meter steps to the
+    // next run.
     template <unsigned channels>
     void processRun(const float* const* inputs, float* const* outputs, std::uint32_t begin,
-                    std::uint32_t count) {
+                    std::uint32_t count, bool deferMeter) {
         using V = std::conditional_t<channels == 2, lanes::Pair, double>;
         std::array<V, gridSize> y;
         std::array<double, gridSize> level;
@@ -368,7 +369,8 @@ private:
         }
         std::array<double, gridSize> gain;
         compress(std::span(level.data(), count), std::span(gain.data(), count));
-        for (std::uint32_t i = 0; i < count; ++i) {
+        // Writes sample i of every channel and returns the meter's input: the louder square.
+        const auto output = [&](std::uint32_t i) {
             const V o = (outputGain * gain[i]) * y[i];
             double q = 0;
             for (unsigned c = 0; c < channels; ++c) {
@@ -376,9 +378,18 @@ private:
                 outputs[c][begin + i] = static_cast<float>(oc);
                 q = std::max(q, oc * oc);
             }
-            meterInput[i] = q;
+            return q;
+        };
+        if (deferMeter) {
+            for (std::uint32_t i = 0; i < count; ++i) {
+                meterInput[i] = output(i);
+            }
+            meterPending = count;
+        } else {
+            for (std::uint32_t i = 0; i < count; ++i) {
+                outputPower = outputPower + (output(i) - outputPower) * meterCoefficient;
+            }
         }
-        meterPending = count;
     }
 };
 

@@ -2,6 +2,7 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 #   --demo   only what building the plug-ins and the orvane command needs, for scripts/demo.sh
 #   --peers  also the LV2 plug-ins that bench/peers measures Orvane against
+#   --list   print the packages, one a line, instead of installing them
 set -euo pipefail
 
 # One package a line. What every build needs: the compiler and build tools; CLI11 for the
@@ -28,9 +29,11 @@ packages=(
 # What the tests and benchmarks add: the format check, clang with its sanitizer runtimes,
 # GoogleTest and Google Benchmark; a virtual X display with mouse moves and screen dumps for the
 # editor window's end-to-end test; lilv and Debian's lv2info, lv2ls and lv2apply for the LV2
-# plug-ins; jalv on a dummy JACK server for their editor; lv2_validate (in lv2-dev), ecasound and
-# Ardour's headless Lua tool for the host tests; dpkg-dev's dpkg-shlibdeps for the package test;
-# a headless chromium for the demo's page; Qtractor, whose plug-in scan loads the CLAP plug-ins.
+# plug-ins; jalv on a dummy JACK server for their editor; lv2_validate (in lv2-dev) with the
+# sord_validate it runs, ecasound and Ardour's headless Lua tool for the host tests; dpkg-dev's
+# dpkg-shlibdeps and file, which CPack's package generator runs, for the package test; a headless
+# chromium for the demo's page; Qtractor, whose plug-in scan loads the CLAP plug-ins; strace,
+# which records every program the test command runs, so that each is checked to come from here.
 checks=(
     clang-format
     clang-14
@@ -42,19 +45,37 @@ checks=(
     x11-apps
     liblilv-dev
     lilv-utils
+    sordi
     jalv
     jackd2
     ecasound
     ardour
     dpkg-dev
+    file
     chromium
     qtractor
+    strace
 )
-case "${1:-}" in
---demo) ;;
---peers) packages+=("${checks[@]}" lsp-plugins-lv2 calf-plugins x42-plugins) ;;
-*) packages+=("${checks[@]}") ;;
+set_name=tests list=0
+for option in "$@"; do
+    case $option in
+    --demo | --peers) set_name=${option#--} ;;
+    --list) list=1 ;;
+    *)
+        echo "Unknown option '$option': the options are --demo, --peers and --list." >&2
+        exit 2
+        ;;
+    esac
+done
+case $set_name in
+demo) ;;
+peers) packages+=("${checks[@]}" lsp-plugins-lv2 calf-plugins x42-plugins) ;;
+tests) packages+=("${checks[@]}") ;;
 esac
+if [ $list -eq 1 ]; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -21,11 +21,12 @@ export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 "$root/scripts/install-deps.sh"
 
 # Runs a command with every program it and its children execute appended to a trace; the filter
-# in the kernel stops only at execve, so the rest runs at full speed.
+# in the kernel stops only at execve, so the rest runs at full speed. The tracer runs apart (-D),
+# so that the command's end is the end here even when it leaves a server running.
 traced() {
     local trace=$1
     shift
-    strace -f --seccomp-bpf -qq -z -s 0 -e trace=execve -e signal=none -A -o "$trace" "$@"
+    strace -D -f --seccomp-bpf -qq -z -s 0 -e trace=execve -e signal=none -A -o "$trace" "$@"
 }
 
 for stage in $stages; do
@@ -41,7 +42,7 @@ for stage in $stages; do
         failed=0
         traced "$trace" ctest --test-dir "$build" --output-on-failure --parallel "$jobs" || failed=1
         ORVANE_BUILD_DIR=$build-demo traced "$demo_trace" "$root/scripts/demo.sh" \
-            "$build-demo/orvane-demo" >/dev/null || failed=1
+            "$build-demo/orvane-demo" || failed=1
         echo "== programs the tests ran"
         "$root/scripts/check-programs.sh" "$trace" "$root" "$build" || failed=1
         echo "== programs the demo ran"

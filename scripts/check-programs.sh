@@ -8,6 +8,7 @@
 #   PROJECT_FOLDER  the source tree, the build folder: programs there, and in /tmp, are the
 #                   project's own and come from no package (the interpreters of their scripts
 #                   still count)
+# A program run by a relative path cannot be placed, and fails the check too.
 # Prints each program that fails with its package, and exits 1 when any does.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,12 +19,17 @@ if [ "${1:-}" = --demo ]; then
 fi
 trace=$1
 shift
-project=("$@" /tmp)
+# /proc/self/exe and the like are a process running its own program again.
+project=("$@" /tmp /proc)
 script_name="install-deps.sh${mode[*]:+ ${mode[*]}}"
 
 # The programs executed: successful execve calls, by the path they were called with.
 mapfile -t called < <(sed -n 's/^[0-9]* *execve("\(\([^"\\]\|\\.\)*\)", .*= 0$/\1/p' "$trace" |
     sort -u)
+if [ ${#called[@]} -eq 0 ]; then
+    echo "$trace records no program run: it should be the output of strace -f -e trace=execve" >&2
+    exit 1
+fi
 
 # A script's interpreter runs without an execve of its own.
 interpreter() {
@@ -46,13 +52,19 @@ for p in "${called[@]}"; do
         p=$shebang
     done
 done
+failed=0
+placed=()
 for p in "${programs[@]}"; do
-    if [[ $p != /* ]]; then
+    if [[ $p == /* ]]; then
+        placed+=("$p")
+    else
         echo "$p is run by a relative path, which this check cannot place" >&2
-        exit 1
+        failed=1
     fi
 done
-mapfile -t resolved < <(realpath -m -- "${programs[@]}")
+programs=("${placed[@]}")
+resolved=()
+[ ${#programs[@]} -eq 0 ] || mapfile -t resolved < <(realpath -m -- "${programs[@]}")
 
 inside() {
     local folder
@@ -163,7 +175,6 @@ held=$(
 declare -A on_fresh_machine
 for p in $held; do on_fresh_machine[$p]=1; done
 
-failed=0
 for p in "${checked[@]}"; do
     found=() ok=0
     for path in ${paths_of[$p]}; do

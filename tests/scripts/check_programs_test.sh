@@ -16,10 +16,11 @@ chmod +x "$work/session.lua"
 declare -A added=(
     [leftover]='1 execve("/opt/leftover/bin/tool", [...], 0x7ffd0 /* 3 vars */) = 0'
     [script]="1 execve(\"$work/session.lua\", [...], 0x7ffd0 /* 3 vars */) = 0"
+    [relative]='1 execve("bin/tool", [...], 0x7ffd0 /* 3 vars */) = 0'
 )
 
-# The trace is the whole recording, its build alone (its first five programs), or the whole with
-# one more program.
+# The trace is the whole recording, its build alone (its first five programs), none of it, or the
+# whole with one more program.
 # case | install-deps.sh without | option | trace | status | in the output
 passed="of the project's own. Checked against install-deps.sh and"
 cases=(
@@ -33,6 +34,8 @@ cases=(
     "a program no package holds|||leftover|1|/opt/leftover/bin/tool is run, but no Debian package holds it"
     "a project script's interpreter unlisted|ardour||script|1|/usr/bin/ardour7-lua is run, from the package ardour, which"
     "a project script's interpreter listed|||script|0|$passed"
+    "a program run by a relative path|||relative|1|bin/tool is run by a relative path"
+    "a trace of nothing|||empty|1|records no program run"
 )
 
 failures=0
@@ -53,6 +56,7 @@ for entry in "${cases[@]}"; do
     case $recording in
     whole) cp "$here/programs.trace" "$trace" ;;
     build) head -n 5 "$here/programs.trace" >"$trace" ;;
+    empty) : >"$trace" ;;
     *) { cat "$here/programs.trace" && echo "${added[$recording]}"; } >"$trace" ;;
     esac
     status=0

@@ -51,7 +51,7 @@ struct UiHost {
     std::string plugin = lv2::pluginUri();
     bool parent = true;
     // Handed over as the parent instead of the host's window.
-    std::optional<BadParent> badParent;
+    std::optional<BadParent> badParent = std::nullopt;
 };
 
 // The UI loaded from its bundle as a host loads it, in a window of a host's window on a virtual

@@ -4,8 +4,8 @@
 
 namespace ui {
 
-// How a view's tool tip looks wherever a window shows one: a line of the system font in dark ink
-// on pale paper, inside a one-pixel border. Sizes in points.
+// How a view's tool tip looks: a line of the system font in dark ink on pale paper, inside a
+// one-pixel border. Sizes in points. A window that draws the tips itself draws them so.
 struct ToolTipLook {
     gfx::Color paper, ink, border;
     double fontSize, padding;

@@ -4,6 +4,7 @@
 #include "clap/FinishImages.h"
 #include "clap/PanelConnection.h"
 #include "clap/Plugin.h"
+#include "clap/Ticker.h"
 #include "editor/Finish.h"
 #include "editor/Layout.h"
 #include "editor/Panel.h"
@@ -18,8 +19,9 @@ namespace {
 
 // Scales a host may set; the LV2 editor takes the same.
 constexpr double smallestScale = 0.5, largestScale = 4;
-// The host's timer: often enough that a drag follows the pointer where the host does not watch
-// the X connection; the panel polls the plug-in at its own 30 Hz on top.
+// The host's timer, or the editor's own descriptor: often enough that a drag follows the pointer
+// where the host does not watch the X connection; the panel polls the plug-in at its own 30 Hz on
+// top.
 constexpr std::uint32_t timerMilliseconds = 16;
 
 template <class Extension>
@@ -27,6 +29,20 @@ const Extension* hostExtension(const clap_host_t* host, const char* id) {
     return host->get_extension != nullptr
                ? static_cast<const Extension*>(host->get_extension(host, id))
                : nullptr;
+}
+
+const clap_host_timer_support_t* hostTimers(const clap_host_t* host) {
+    const auto* timers = hostExtension<clap_host_timer_support_t>(host, clapExtTimerSupport);
+    return timers != nullptr && timers->register_timer != nullptr &&
+                   timers->unregister_timer != nullptr
+               ? timers
+               : nullptr;
+}
+
+const clap_host_posix_fd_support_t* hostFds(const clap_host_t* host) {
+    const auto* fds = hostExtension<clap_host_posix_fd_support_t>(host, clapExtPosixFdSupport);
+    return fds != nullptr && fds->register_fd != nullptr && fds->unregister_fd != nullptr ? fds
+                                                                                          : nullptr;
 }
 
 } // namespace
@@ -43,26 +59,31 @@ Editor::~Editor() {
     destroy();
 }
 
-bool Editor::hostCanRun() const {
-    const auto* timers =
-        hostExtension<clap_host_timer_support_t>(plugin_.host(), clapExtTimerSupport);
-    return timers != nullptr && timers->register_timer != nullptr &&
-           timers->unregister_timer != nullptr;
+bool Editor::hostCanDrive() const {
+    return hostTimers(plugin_.host()) != nullptr || hostFds(plugin_.host()) != nullptr;
 }
 
 bool Editor::create() {
-    if (shown_ || !hostCanRun()) {
+    if (shown_ || !hostCanDrive()) {
         return false;
     }
     const clap_host_t* host = plugin_.host();
-    hostTimers_ = hostExtension<clap_host_timer_support_t>(host, clapExtTimerSupport);
+    hostTimers_ = hostTimers(host);
+    hostFds_ = hostFds(host);
     hostGui_ = hostExtension<clap_host_gui_t>(host, clapExtGui);
-    hostFds_ = hostExtension<clap_host_posix_fd_support_t>(host, clapExtPosixFdSupport);
-    clap_id id = 0;
-    if (!hostTimers_->register_timer(host, timerMilliseconds, &id)) {
-        return false;
+    if (hostTimers_ != nullptr) {
+        clap_id id = 0;
+        if (!hostTimers_->register_timer(host, timerMilliseconds, &id)) {
+            return false;
+        }
+        timer_ = id;
+    } else {
+        auto ticker = Ticker::start(timerMilliseconds);
+        if (!ticker || !hostFds_->register_fd(host, ticker->fd(), clapPosixFdRead)) {
+            return false;
+        }
+        ticker_ = std::move(ticker);
     }
-    timer_ = id;
     // Once per process: every panel of this variant draws from the same pair.
     editor::finishImages(hardwarePng(), chassisPng());
     shown_ = std::make_unique<Shown>();
@@ -76,6 +97,10 @@ void Editor::destroy() {
     if (timer_) {
         hostTimers_->unregister_timer(plugin_.host(), *timer_);
         timer_.reset();
+    }
+    if (ticker_) {
+        hostFds_->unregister_fd(plugin_.host(), ticker_->fd());
+        ticker_.reset();
     }
     shown_.reset();
     parent_ = 0;
@@ -129,6 +154,15 @@ void Editor::run() {
     }
 }
 
+void Editor::onFd(int fd) {
+    if (ticker_ && fd == ticker_->fd()) {
+        ticker_->take();
+        run();
+    } else if (fd >= 0 && fd == fd_) {
+        run();
+    }
+}
+
 void Editor::openWindow() {
     closeWindow();
     shown_->window = x11::X11Window::open(parent_, shown_->panel, scale_);
@@ -136,7 +170,7 @@ void Editor::openWindow() {
         return;
     }
     shown_->window->setVisible(visible_);
-    if (hostFds_ != nullptr && hostFds_->register_fd != nullptr &&
+    if (hostFds_ != nullptr &&
         hostFds_->register_fd(plugin_.host(), shown_->window->connection(), clapPosixFdRead)) {
         fd_ = shown_->window->connection();
     }
@@ -172,8 +206,9 @@ bool refusing(F&& f) {
     }
 }
 
-bool isApiSupported(const clap_plugin_t* plugin, const char* api, bool floating) {
-    return isX11(api) && !floating && editorOf(plugin).hostCanRun();
+// Whether the window can be shown this way; whether the host can drive it shows at create.
+bool isApiSupported(const clap_plugin_t*, const char* api, bool floating) {
+    return isX11(api) && !floating;
 }
 
 bool preferredApi(const clap_plugin_t*, const char** api, bool* floating) {
@@ -260,13 +295,10 @@ void onTimer(const clap_plugin_t* plugin, clap_id id) {
 }
 
 void onFd(const clap_plugin_t* plugin, int fd, std::uint32_t) {
-    Editor& editor = editorOf(plugin);
-    if (fd >= 0 && editor.connection() == fd) {
-        refusing([&] {
-            editor.run();
-            return true;
-        });
-    }
+    refusing([&] {
+        editorOf(plugin).onFd(fd);
+        return true;
+    });
 }
 
 } // namespace

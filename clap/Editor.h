@@ -8,17 +8,20 @@
 namespace orvane::clap {
 
 class Plugin;
+class Ticker;
 
 // The plug-in's editor: the panel in a window of the host's X11 window, at the host's scale, its
 // events, 30 Hz poll and drawing driven by the host's timer and, where the host watches file
-// descriptors, by the X connection's becoming readable. Fixed in size. Main thread, every call.
+// descriptors, by the X connection's becoming readable; a host that watches descriptors but has
+// no timers watches a timer descriptor of the editor's instead. Fixed in size. Main thread, every
+// call.
 class Editor {
 public:
     explicit Editor(Plugin& plugin);
     ~Editor();
 
-    // Whether the host offers what the editor needs: its timers.
-    bool hostCanRun() const;
+    // Whether the host offers what drives the editor: its timers or its watching descriptors.
+    bool hostCanDrive() const;
     bool create();
     void destroy();
     bool setScale(double scale);
@@ -30,7 +33,8 @@ public:
     // The host's timer or the X connection: handles events, runs the panel's timers, draws.
     void run();
     std::optional<clap_id> timer() const { return timer_; }
-    int connection() const { return fd_; }
+    // One of the descriptors the host watches for the editor became readable.
+    void onFd(int fd);
 
 private:
     void openWindow();
@@ -45,6 +49,9 @@ private:
     unsigned long parent_ = 0;
     bool visible_ = false;
     std::optional<clap_id> timer_;
+    // Instead of the host's timer.
+    std::unique_ptr<Ticker> ticker_;
+    // The X connection, while the host watches it.
     int fd_ = -1;
     std::unique_ptr<Shown> shown_;
 };

@@ -2,7 +2,9 @@
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/Path.h"
 #include "platform/gfx/Text.h"
+#include "platform/ui/ToolTipLook.h"
 
 #include <X11/Xlib.h>
 #include <cairo-xlib.h>
@@ -15,21 +17,20 @@ namespace orvane::x11 {
 
 namespace {
 
-// Points, before the pixel scale: what desktop tool tips look like by default.
-constexpr double fontSize = 11, padding = 4;
+// Points, before the pixel scale.
 constexpr double offsetX = 4, offsetY = 20;
-constexpr gfx::Color paper = gfx::Color::srgb(1, 1, 0.88), ink = gfx::Color::srgb(0.1, 0.1, 0.1);
+constexpr ui::ToolTipLook look = ui::toolTipLook;
 
 } // namespace
 
 ToolTipWindow::ToolTipWindow(Display* display, std::string text, int rootX, int rootY,
                              double pixelScale)
     : display_(display), text_(std::move(text)) {
-    const gfx::TextAttributes attributes{gfx::Font::system(fontSize, gfx::FontWeight::regular),
-                                         ink};
+    const gfx::TextAttributes attributes{gfx::Font::system(look.fontSize, gfx::FontWeight::regular),
+                                         look.ink};
     const gfx::Size size = gfx::measureText(text_, attributes);
-    const int width = int(std::ceil((size.width + 2 * padding) * pixelScale));
-    const int height = int(std::ceil((size.height + 2 * padding) * pixelScale));
+    const int width = int(std::ceil((size.width + 2 * look.padding) * pixelScale));
+    const int height = int(std::ceil((size.height + 2 * look.padding) * pixelScale));
     const int screen = DefaultScreen(display_);
     const Window root = RootWindow(display_, screen);
     // On the screen, even by its right or bottom edge; where the tip covered the pointer, the
@@ -49,15 +50,17 @@ ToolTipWindow::ToolTipWindow(Display* display, std::string text, int rootX, int 
     {
         gfx::Context context(cr, pixelScale);
         gfx::CurrentContext current(context);
-        paper.setFill();
-        cairo_paint(cr);
-        // A one-pixel border, in points.
+        // A one-pixel border, in points, down the middle of the outermost pixels.
         const double pixel = 1 / pixelScale;
-        ink.setStroke();
-        cairo_set_line_width(cr, pixel);
-        cairo_rectangle(cr, pixel / 2, pixel / 2, width * pixel - pixel, height * pixel - pixel);
-        cairo_stroke(cr);
-        gfx::drawText(text_, {padding, padding}, attributes);
+        const gfx::Rect whole{0, 0, width * pixel, height * pixel};
+        look.paper.setFill();
+        gfx::Path::roundedRect(whole, 0, 0).fill();
+        gfx::Path border = gfx::Path::roundedRect(
+            {pixel / 2, pixel / 2, whole.width - pixel, whole.height - pixel}, 0, 0);
+        border.setLineWidth(pixel);
+        look.border.setStroke();
+        border.stroke();
+        gfx::drawText(text_, {look.padding, look.padding}, attributes);
     }
     cairo_destroy(cr);
 

@@ -1,5 +1,7 @@
 #include "x11/X11Window.h"
 
+#include "x11/ErrorTrap.h"
+
 #include "platform/gfx/Context.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/View.h"
@@ -27,12 +29,6 @@ double seconds() {
         .count();
 }
 
-// Hosts may destroy their window, and ours with it, before they let the UI go. The errors that
-// brings are expected then; the process-wide handler must not end the host over them.
-int ignoreErrors(Display*, XErrorEvent*) {
-    return 0;
-}
-
 std::uint32_t modifiers(unsigned state) {
     return ((state & ShiftMask) != 0 ? ui::modifierShift : 0) |
            ((state & ControlMask) != 0 ? ui::modifierControl : 0) |
@@ -47,7 +43,12 @@ std::unique_ptr<X11Window> X11Window::open(unsigned long parent, std::shared_ptr
     if (display == nullptr) {
         return nullptr;
     }
-    return std::unique_ptr<X11Window>(new X11Window(display, parent, std::move(view), pixelScale));
+    auto window =
+        std::unique_ptr<X11Window>(new X11Window(display, parent, std::move(view), pixelScale));
+    if (window->screen_ == nullptr) {
+        return nullptr; // the parent is not there, or is no window
+    }
+    return window;
 }
 
 X11Window::X11Window(Display* display, unsigned long parent, std::shared_ptr<ui::View> view,
@@ -56,6 +57,7 @@ X11Window::X11Window(Display* display, unsigned long parent, std::shared_ptr<ui:
       width_(int(std::ceil(view->frame().width * pixelScale))),
       height_(int(std::ceil(view->frame().height * pixelScale))),
       clicks_(doubleClickSeconds, doubleClickPoints) {
+    ErrorTrap trap(display_);
     XSetWindowAttributes attributes{};
     // No background: the server leaves what is there until the picture is copied in.
     attributes.background_pixmap = None;
@@ -65,7 +67,10 @@ X11Window::X11Window(Display* display, unsigned long parent, std::shared_ptr<ui:
                             CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWEventMask,
                             &attributes);
     XWindowAttributes created{};
-    XGetWindowAttributes(display_, window_, &created);
+    if (XGetWindowAttributes(display_, window_, &created) == 0 || trap.caught()) {
+        destroyed_ = true;
+        return;
+    }
     screen_ = cairo_xlib_surface_create(display_, window_, created.visual, width_, height_);
     picture_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
     XMapWindow(display_, window_);
@@ -77,16 +82,16 @@ X11Window::X11Window(Display* display, unsigned long parent, std::shared_ptr<ui:
 }
 
 X11Window::~X11Window() {
-    toolTip_.reset();
     setContentView(nullptr);
-    cairo_surface_destroy(picture_);
-    cairo_surface_destroy(screen_);
-    const XErrorHandler previous = XSetErrorHandler(ignoreErrors);
-    if (!destroyed_) {
-        XDestroyWindow(display_, window_);
+    {
+        ErrorTrap trap(display_);
+        toolTip_.reset();
+        cairo_surface_destroy(picture_);
+        cairo_surface_destroy(screen_);
+        if (!destroyed_) {
+            XDestroyWindow(display_, window_);
+        }
     }
-    XSync(display_, False);
-    XSetErrorHandler(previous);
     XCloseDisplay(display_);
 }
 
@@ -98,15 +103,18 @@ void X11Window::setVisible(bool visible) {
     if (destroyed_) {
         return;
     }
+    ErrorTrap trap(display_);
     if (visible) {
         XMapWindow(display_, window_);
     } else {
         XUnmapWindow(display_, window_);
     }
-    XFlush(display_);
 }
 
 void X11Window::idle() {
+    // Hosts may destroy their window, and ours with it, before they let the UI go: what was asked
+    // of it meanwhile fails.
+    ErrorTrap trap(display_);
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "x11/ToolTipWindow.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/ClickCounter.h"
 #include "platform/ui/Window.h"
+#include "x11/ToolTipWindow.h"
 
 #include <memory>
 #include <optional>
@@ -22,7 +22,8 @@ namespace orvane::x11 {
 // connection, so the host's toolkit never sees its events. The UI thread only.
 class X11Window final : public ui::Window {
 public:
-    // Null when the display cannot be opened. `parent` is the host's window.
+    // Null when the display cannot be opened or `parent`, the host's window, cannot take a
+    // window; the host's error handler hears nothing of it.
     static std::unique_ptr<X11Window> open(unsigned long parent, std::shared_ptr<ui::View> view,
                                            double pixelScale);
     ~X11Window() override;
@@ -58,7 +59,7 @@ private:
     cairo_surface_t* picture_ = nullptr;
     cairo_surface_t* screen_ = nullptr;
     bool dirty_ = true;
-    // With the host's window: nothing more is drawn.
+    // With the host's window, or never made: nothing more is drawn.
     bool destroyed_ = false;
     bool tracking_ = false;
     ui::ClickCounter clicks_;

@@ -1,8 +1,10 @@
 #include "ClapHost.h"
 
 #include <dlfcn.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -167,7 +169,8 @@ bool ClapInstance::pushOut(const clap_output_events_t* list, const clap_event_he
     return false;
 }
 
-const void* ClapInstance::hostExtension(const clap_host_t*, const char* id) {
+const void* ClapInstance::hostExtension(const clap_host_t* host, const char* id) {
+    const HostOffers& offers = static_cast<ClapInstance*>(host->host_data)->offers_;
     static const clap_host_timer_support_t timers{
         [](const clap_host_t* h, std::uint32_t period, clap_id* timer) {
             auto& self = *static_cast<ClapInstance*>(h->host_data);
@@ -184,10 +187,10 @@ const void* ClapInstance::hostExtension(const clap_host_t*, const char* id) {
     if (name == clapExtGui) {
         return &hostGui;
     }
-    if (name == clapExtTimerSupport) {
+    if (name == clapExtTimerSupport && offers.timers) {
         return &timers;
     }
-    if (name == clapExtPosixFdSupport) {
+    if (name == clapExtPosixFdSupport && offers.fds) {
         return &hostFds;
     }
     return nullptr;
@@ -204,11 +207,33 @@ void ClapInstance::runTimersAndFds() {
     }
 }
 
+void ClapInstance::watchFds(int milliseconds) {
+    const auto* fds = extension<clap_plugin_posix_fd_support_t>(clapExtPosixFdSupport);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (auto now = std::chrono::steady_clock::now(); now < end;
+         now = std::chrono::steady_clock::now()) {
+        std::vector<pollfd> watched;
+        for (const int fd : record_.fds) {
+            watched.push_back({fd, POLLIN, 0});
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
+        if (poll(watched.data(), watched.size(), int(left)) <= 0) {
+            continue;
+        }
+        for (const pollfd& p : watched) {
+            if ((p.revents & POLLIN) != 0) {
+                fds->on_fd(plugin_, p.fd, clapPosixFdRead);
+            }
+        }
+    }
+}
+
 std::vector<OutEvent> ClapInstance::takeOutput() {
     return std::exchange(output_, {});
 }
 
-ClapInstance::ClapInstance(const ClapModule& module, const std::string& id) {
+ClapInstance::ClapInstance(const ClapModule& module, const std::string& id, HostOffers offers)
+    : offers_(offers) {
     host_ = {clapVersion, this,          "orvane tests", "Velmor", "",
              "1",         hostExtension, nothing,        nothing,  nothing};
     plugin_ = module.factory().create_plugin(&module.factory(), &host_, id.c_str());

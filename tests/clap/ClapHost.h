@@ -59,11 +59,17 @@ struct HostRecord {
     std::vector<int> fds; // registered now
 };
 
+// Which of the extensions that drive an editor the host offers.
+struct HostOffers {
+    bool timers = true;
+    bool fds = true;
+};
+
 // A plug-in instance made, initialised, activated and processing, as a host drives one from one
 // thread; deactivated and destroyed at the end.
 class ClapInstance {
 public:
-    ClapInstance(const ClapModule& module, const std::string& id);
+    ClapInstance(const ClapModule& module, const std::string& id, HostOffers offers = {});
     ~ClapInstance();
     ClapInstance(const ClapInstance&) = delete;
     ClapInstance& operator=(const ClapInstance&) = delete;
@@ -99,9 +105,13 @@ public:
     // Every event the plug-in sent out since the last take.
     std::vector<OutEvent> takeOutput();
     HostRecord& host() { return record_; }
+    const HostOffers& offers() const { return offers_; }
     // As the host's main loop runs them: every timer the plug-in registered, and every
     // descriptor it has the host watch, as if readable.
     void runTimersAndFds();
+    // As the main loop of a host without timers: for `milliseconds`, waits for the descriptors
+    // the plug-in has the host watch and tells it of each that is readable.
+    void watchFds(int milliseconds);
     std::optional<std::string> text(clap_id id, double value) const;
     std::optional<double> fromText(clap_id id, const std::string& text) const;
 
@@ -119,6 +129,7 @@ private:
     static bool pushOut(const clap_output_events_t* list, const clap_event_header_t* event);
 
     clap_host_t host_{};
+    HostOffers offers_;
     HostRecord record_;
     std::vector<OutEvent> output_;
     clap_id nextTimer_ = 7;

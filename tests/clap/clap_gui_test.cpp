@@ -1,17 +1,21 @@
 // The editor through the module's gui extension, shown as a host shows it: in a window of the
 // host's on a virtual display of the test's own, driven by the host's timer and by the X
-// connection it watches. It draws the pixels the panel draws offscreen for the values the plug-in
-// holds, at the host's scale; a drag on a knob reaches the host as a gesture with its values.
+// connection it watches, or by the descriptors it watches alone. It draws the pixels the panel
+// draws offscreen for the values the plug-in holds, at the host's scale; a drag on a knob reaches
+// the host as a gesture with its values. A parent that is no window is refused, and the host
+// lives on with its own error handler.
 #include "ClapHost.h"
 #include "editor/Layout.h"
 #include "lv2ui/PanelPictures.h"
 #include "lv2ui/VirtualDisplay.h"
 #include "support/Knobs.h"
+#include "support/XErrors.h"
 #include "unit/Parameters.h"
 #include "unit/RenderDriver.h"
 
 #include <chrono>
 #include <cmath>
+#include <numbers>
 #include <thread>
 
 namespace orvane::test {
@@ -92,8 +96,10 @@ public:
     // The host's main loop over about `polls` of the panel's 30 Hz polls.
     void run(int polls) {
         for (int i = 0; i < polls; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(35));
-            plugin_.runTimersAndFds();
+            if (plugin_.offers().timers) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(35));
+            }
+            turn();
         }
     }
 
@@ -102,20 +108,30 @@ public:
     // The left button over the editor's window, at window pixels, through the server.
     void press(int x, int y) {
         sendButton(display_, editor_, ButtonPress, x, y, 1000, 0);
-        plugin_.runTimersAndFds();
+        turn();
     }
     void release(int x, int y) {
         sendButton(display_, editor_, ButtonRelease, x, y, 0, Button1Mask);
-        plugin_.runTimersAndFds();
+        turn();
     }
     void move(int x, int y) {
         sendDrag(display_, editor_, x, y, 0);
-        plugin_.runTimersAndFds();
+        turn();
     }
 
     std::uint32_t width = 0, height = 0;
 
 private:
+    // One pass of the host's main loop: its timers and the descriptors it watches; or, without
+    // timers, what the descriptors that become readable over about a 30 Hz poll bring.
+    void turn() {
+        if (plugin_.offers().timers) {
+            plugin_.runTimersAndFds();
+        } else {
+            plugin_.watchFds(35);
+        }
+    }
+
     ClapInstance& plugin_;
     Display* display_ = nullptr;
     Window parent_ = 0, editor_ = 0;
@@ -256,6 +272,98 @@ TEST_F(ClapGui, DragReachesTheHostAsAGesture) {
         EXPECT_NEAR(out[2].value, 20, 1e-3);
         EXPECT_EQ(out.back(), (OutEvent{clapEventParamGestureEnd, drive, 0}));
         EXPECT_NEAR(*plugin.value(drive), 20, 1e-3) << "kept after the block";
+    }
+}
+
+// Whatever of its timers and its watching descriptors a host offers, the editor is there to
+// show; it is made where either can drive it, and then draws, polls the meters while audio goes
+// through and takes a drag. With neither, create refuses.
+TEST_F(ClapGui, RunsOnTheTimersOrTheDescriptorsTheHostOffers) {
+    struct Case {
+        const char* what;
+        HostOffers offers;
+        bool made;
+    };
+    const Case cases[] = {
+        {"timers and descriptors", {true, true}, true},
+        {"timers alone", {true, false}, true},
+        {"descriptors alone", {false, true}, true},
+        {"neither", {false, false}, false},
+    };
+    const std::uint32_t drive = parameter::drive;
+    const auto i = knobIndex(drive);
+    ASSERT_TRUE(i);
+    const auto resting = panelPicture(defaultValues, {meterRest, 0}, 1);
+    std::vector<float> tone(4800);
+    for (std::size_t k = 0; k < tone.size(); ++k) {
+        tone[k] = float(0.5 * std::sin(2 * std::numbers::pi * 1000 * double(k) / 48000));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClapInstance plugin(module, pluginId(), c.offers);
+        const auto* gui = plugin.extension<clap_plugin_gui_t>(clapExtGui);
+        ASSERT_NE(gui, nullptr);
+        EXPECT_TRUE(gui->is_api_supported(plugin.plugin(), clapWindowApiX11, false));
+        if (!c.made) {
+            EXPECT_FALSE(gui->create(plugin.plugin(), clapWindowApiX11, false));
+            EXPECT_TRUE(plugin.host().timers.empty());
+            EXPECT_TRUE(plugin.host().fds.empty());
+            continue;
+        }
+        GuiRig rig(plugin, 1);
+        ASSERT_TRUE(rig.shown());
+        rig.run(3);
+        EXPECT_EQ(differing(rig.grab(), *resting), 0) << "drawn";
+
+        ASSERT_TRUE(plugin.activate(48000));
+        plugin.process(tone);
+        rig.run(10);
+        EXPECT_GT(differing(rig.grab(), *resting), 200) << "the meters polled";
+
+        const double before = *plugin.value(drive);
+        const int x = int(std::lround(knobCentre(*i).x)), y = 166;
+        rig.press(x, y);
+        rig.move(x + 9, y - 31); // a fifth of the 155-point travel
+        rig.release(x + 9, y - 31);
+        ASSERT_TRUE(plugin.value(drive));
+        EXPECT_NEAR(*plugin.value(drive), before + 20, 1e-3) << "the drag taken";
+    }
+}
+
+// A host may hand over a window id that is gone or never was a window. The editor refuses the
+// parent; the host lives on, with its own error handler in place and told of no error of the
+// editor's, and the editor takes a good parent after.
+TEST_F(ClapGui, RefusesAParentThatIsNoWindowAndTheHostLivesOn) {
+    for (const bool own : {false, true}) {
+        for (const BadParentCase& b : badParents) {
+            SCOPED_TRACE(std::string(b.what) + (own ? ", the host's own handler" : ", Xlib's"));
+            Display* host = XOpenDisplay(nullptr);
+            ASSERT_NE(host, nullptr);
+            ClapInstance plugin(module, pluginId());
+            const clap_plugin_t* p = plugin.plugin();
+            const auto* gui = plugin.extension<clap_plugin_gui_t>(clapExtGui);
+            ASSERT_NE(gui, nullptr);
+            {
+                HostErrorHandler handler(own);
+                ASSERT_TRUE(gui->create(p, clapWindowApiX11, false));
+                clap_window_t window{clapWindowApiX11, {}};
+                window.x11 = badParent(host, b.kind);
+                EXPECT_FALSE(gui->set_parent(p, &window));
+                EXPECT_TRUE(handler.inPlace());
+                EXPECT_EQ(HostErrorHandler::heard, 0);
+
+                window.x11 = openHostWindow(host);
+                EXPECT_TRUE(gui->set_parent(p, &window));
+                EXPECT_TRUE(gui->show(p));
+                plugin.runTimersAndFds();
+                gui->destroy(p);
+                EXPECT_TRUE(handler.inPlace());
+                EXPECT_EQ(HostErrorHandler::heard, 0);
+            }
+            EXPECT_TRUE(plugin.host().timers.empty());
+            EXPECT_TRUE(plugin.host().fds.empty());
+            XCloseDisplay(host);
+        }
     }
 }
 

@@ -1,11 +1,12 @@
 // Debian's Qtractor finds the plug-ins: its plug-in scanner, fed the module as Qtractor feeds it
 // (a TYPE:path line on its standard input), lists each plug-in with its name, its audio
-// channels in and out and its parameters.
+// channels in and out, its parameters and its editor; the scanner's host offers no timers.
 #include "../host/TempFolder.h"
 #include "variants/Variant.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -15,16 +16,18 @@
 namespace orvane::test {
 namespace {
 
-std::vector<std::string> fields(const std::string& line) {
+// The scanner's fields, split at '|', or the flags of its sixth (GUI for an editor, EXT, RT...),
+// split at ','.
+std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> found;
-    std::stringstream in(line);
-    for (std::string field; std::getline(in, field, '|');) {
-        found.push_back(field);
+    std::stringstream in(text);
+    for (std::string part; std::getline(in, part, separator);) {
+        found.push_back(part);
     }
     return found;
 }
 
-TEST(ClapQtractor, TheScannerListsEveryPluginWithItsChannelsAndParameters) {
+TEST(ClapQtractor, TheScannerListsEveryPluginWithItsChannelsParametersAndEditor) {
     const TempFolder folder;
     const std::string module = ORVANE_CLAP_MODULE;
     std::ofstream(folder / "in") << "CLAP:" << module << "\n";
@@ -42,7 +45,7 @@ TEST(ClapQtractor, TheScannerListsEveryPluginWithItsChannelsAndParameters) {
     std::vector<std::vector<std::string>> listed;
     std::stringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
-        listed.push_back(fields(line));
+        listed.push_back(split(line, '|'));
     }
     const std::string built = ORVANE_BUILT_VARIANTS;
     ASSERT_EQ(listed.size(), 2 * built.size()) << out;
@@ -57,6 +60,8 @@ TEST(ClapQtractor, TheScannerListsEveryPluginWithItsChannelsAndParameters) {
         EXPECT_EQ(f[2], mono ? "1:1" : "2:2");                        // audio in:out
         EXPECT_EQ(f[3], "0:0");                                       // MIDI in:out
         EXPECT_EQ(f[4], std::to_string(v.exposed.size() + 1) + ":0"); // parameters and bypass
+        const std::vector<std::string> listedFlags = split(f[5], ',');
+        EXPECT_EQ(std::count(listedFlags.begin(), listedFlags.end(), "GUI"), 1) << f[5];
         EXPECT_EQ(f[6], module);
         EXPECT_EQ(f[7], std::to_string(k));
     }

@@ -2,6 +2,7 @@
 
 #include "VirtualDisplay.h"
 #include "lv2/Ports.h"
+#include "support/XErrors.h"
 #include "support/XServer.h"
 
 #include <X11/Xlib.h>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,6 +50,8 @@ struct UiHost {
     bool touch = true;
     std::string plugin = lv2::pluginUri();
     bool parent = true;
+    // Handed over as the parent instead of the host's window.
+    std::optional<BadParent> badParent = std::nullopt;
 };
 
 // The UI loaded from its bundle as a host loads it, in a window of a host's window on a virtual
@@ -64,7 +68,9 @@ public:
 
         std::vector<LV2_Feature> features;
         if (host.parent) {
-            features.push_back({LV2_UI__parent, reinterpret_cast<void*>(parent_)});
+            const Window parent =
+                host.badParent ? test::badParent(display_, *host.badParent) : parent_;
+            features.push_back({LV2_UI__parent, reinterpret_cast<void*>(parent)});
         }
         if (host.touch) {
             features.push_back({LV2_UI__touch, &touch_});
@@ -164,23 +170,23 @@ public:
 
     // The names of the windows on top of everything (tool tips) that are showing.
     std::vector<std::string> toolTips() {
-        XSync(display_, False);
         std::vector<std::string> names;
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
-        for (unsigned i = 0; i < count; ++i) {
-            XWindowAttributes a{};
+        for (const Window w : toolTipWindows()) {
             char* name = nullptr;
-            if (XGetWindowAttributes(display_, children[i], &a) != 0 && a.override_redirect &&
-                a.map_state == IsViewable && XFetchName(display_, children[i], &name) != 0) {
+            if (XFetchName(display_, w, &name) != 0) {
                 names.emplace_back(name);
                 XFree(name);
             }
         }
-        XFree(children);
         return names;
+    }
+    // What those windows show.
+    std::vector<Screen> toolTipPictures() {
+        std::vector<Screen> pictures;
+        for (const Window w : toolTipWindows()) {
+            pictures.push_back(grabWindow(display_, w));
+        }
+        return pictures;
     }
 
     Screen grab() { return grabWindow(display_, widget_); }
@@ -222,6 +228,24 @@ private:
         }
         uris_.push_back(uri);
         return LV2_URID(uris_.size());
+    }
+
+    std::vector<Window> toolTipWindows() {
+        XSync(display_, False);
+        std::vector<Window> found;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(display_, children[i], &a) != 0 && a.override_redirect &&
+                a.map_state == IsViewable) {
+                found.push_back(children[i]);
+            }
+        }
+        XFree(children);
+        return found;
     }
 
     void button(int type, int x, int y, unsigned long time, unsigned state) {

@@ -60,6 +60,31 @@ TEST(UiInstantiate, NeedsTheHostsWindowAndOneOfItsOwnPlugins) {
     }
 }
 
+// A host may hand over a window id that is gone or never was a window: no UI, and the host lives
+// on, with its own error handler in place and told of no error of the UI's; a good parent after
+// gets a UI.
+TEST(UiInstantiate, RefusesAParentThatIsNoWindowAndTheHostLivesOn) {
+    VirtualDisplay display;
+    for (const bool own : {false, true}) {
+        for (const BadParentCase& b : badParents) {
+            SCOPED_TRACE(std::string(b.what) + (own ? ", the host's own handler" : ", Xlib's"));
+            const HostErrorHandler handler(own);
+            {
+                UiRig rig({.badParent = b.kind});
+                EXPECT_EQ(rig.handle(), nullptr);
+            }
+            EXPECT_TRUE(handler.inPlace());
+            {
+                UiRig rig;
+                EXPECT_NE(rig.handle(), nullptr);
+                rig.run(1);
+            }
+            EXPECT_TRUE(handler.inPlace());
+            EXPECT_EQ(HostErrorHandler::heard, 0);
+        }
+    }
+}
+
 // Xlib's own error handler would end the host over the window gone with the host's.
 TEST(UiLifetime, OutlivesTheHostsWindow) {
     VirtualDisplay display;

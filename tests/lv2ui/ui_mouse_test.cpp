@@ -5,7 +5,9 @@
 #include "editor/KnobTravel.h"
 #include "editor/Layout.h"
 #include "editor/ToolTips.h"
+#include "platform/ui/ToolTipLook.h"
 #include "support/Knobs.h"
+#include "support/Pixels.h"
 #include "unit/Parameters.h"
 
 #include <cmath>
@@ -180,6 +182,51 @@ TEST_F(UiMouse, RestingOnAControlShowsItsToolTip) {
         rig.release(x + 1, y);
         rig.run(3);
         EXPECT_EQ(rig.toolTips(), std::vector<std::string>{}) << "after a press";
+    }
+}
+
+// A tip in the look every editor's tips have: paper inside a one-pixel border, and text in an ink
+// that reads on the paper, at least WCAG's 4.5:1 for body text.
+TEST_F(UiMouse, AToolTipIsReadableInkOnPaperInABorder) {
+    const gfx::Bitmap::Rgba paper = gfx::rgba(ui::toolTipLook.paper),
+                            border = gfx::rgba(ui::toolTipLook.border);
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        UiRig rig({.scale = scale});
+        ASSERT_NE(rig.handle(), nullptr);
+        start(rig, 0.5f);
+        rig.hover(int(std::lround(knobCentre(0).x * scale)), int(std::lround(166 * scale)));
+        rig.run(3);
+        rig.run(20);
+        const std::vector<Screen> tips = rig.toolTipPictures();
+        ASSERT_EQ(tips.size(), 1u);
+        const Screen& tip = tips[0];
+        ASSERT_GT(tip.width, 20);
+        ASSERT_GT(tip.height, 10);
+
+        int offBorder = 0;
+        for (int x = 0; x < tip.width; ++x) {
+            offBorder +=
+                !gfx::near(tip.at(x, 0), border) + !gfx::near(tip.at(x, tip.height - 1), border);
+        }
+        for (int y = 0; y < tip.height; ++y) {
+            offBorder +=
+                !gfx::near(tip.at(0, y), border) + !gfx::near(tip.at(tip.width - 1, y), border);
+        }
+        EXPECT_EQ(offBorder, 0) << "the border is " << tip.at(0, 0);
+        // Inside the border, before the text's padding.
+        const gfx::Bitmap::Rgba blank = tip.at(2, 2);
+        EXPECT_TRUE(gfx::near(blank, paper)) << blank;
+
+        gfx::Bitmap::Rgba ink = blank;
+        for (int y = 1; y < tip.height - 1; ++y) {
+            for (int x = 1; x < tip.width - 1; ++x) {
+                if (gfx::relativeLuminance(tip.at(x, y)) < gfx::relativeLuminance(ink)) {
+                    ink = tip.at(x, y);
+                }
+            }
+        }
+        EXPECT_GE(gfx::contrastRatio(ink, blank), 4.5) << ink << " on " << blank;
     }
 }
 

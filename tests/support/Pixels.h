@@ -1,8 +1,11 @@
 #pragma once
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Color.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <ostream>
@@ -22,6 +25,27 @@ inline bool near(const Bitmap::Rgba& a, const Bitmap::Rgba& b, int tolerance = 2
 
 inline double luma(const Bitmap::Rgba& p) {
     return (0.2126 * p.red + 0.7152 * p.green + 0.0722 * p.blue) / 255;
+}
+
+// WCAG 2's relative luminance of a pixel's colour, and the contrast ratio of two, 1 to 21.
+inline double relativeLuminance(const Bitmap::Rgba& p) {
+    const auto linear = [](std::uint8_t c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(p.red) + 0.7152 * linear(p.green) + 0.0722 * linear(p.blue);
+}
+inline double contrastRatio(const Bitmap::Rgba& a, const Bitmap::Rgba& b) {
+    const double la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// An opaque colour as 8-bit components.
+inline Bitmap::Rgba rgba(const Color& c) {
+    const auto eight = [](double v) {
+        return std::uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+    };
+    return {eight(c.red), eight(c.green), eight(c.blue), 255};
 }
 
 // The device-pixel box of the pixels that pass a test, or an empty box (right < left).

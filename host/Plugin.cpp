@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -22,6 +23,27 @@ bool nameMatches(const std::string& name, const std::string& wanted) {
     const std::string full = lower(name);
     const auto colon = full.find(": ");
     return full == wanted || (colon != std::string::npos && full.substr(colon + 2) == wanted);
+}
+
+// The common sample rates the unit takes in `format`'s layout. A unit tells no range, so this
+// is how a refusal of a rate can say what it would take.
+std::vector<double> ratesTaken(AudioUnit unit, AudioStreamBasicDescription format) {
+    std::vector<double> taken;
+    for (double rate : {8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 44100.0, 48000.0, 88200.0,
+                        96000.0, 176400.0, 192000.0, 352800.0, 384000.0, 705600.0, 768000.0}) {
+        format.mSampleRate = rate;
+        if (AudioUnitSetProperty(unit, kAudioUnitProperty_StreamFormat, kAudioUnitScope_Input, 0,
+                                 &format, sizeof format) == noErr) {
+            taken.push_back(rate);
+        }
+    }
+    return taken;
+}
+
+std::string hertz(double rate) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", rate);
+    return text;
 }
 
 } // namespace
@@ -38,10 +60,8 @@ std::string componentName(AudioComponent component) {
 
 std::vector<ComponentSummary> listComponents() {
     std::vector<ComponentSummary> found;
-    const AudioComponentDescription any{};
-    for (AudioComponent c = AudioComponentFindNext(nullptr, &any); c != nullptr;
-         c = AudioComponentFindNext(c, &any)) {
-        ComponentSummary s{c, {}, componentName(c), 0, {}};
+    const auto add = [&](AudioComponent c, bool shadowed) {
+        ComponentSummary s{c, {}, componentName(c), 0, {}, shadowed};
         AudioComponentGetDescription(c, &s.description);
         AudioComponentGetVersion(c, &s.version);
         if (CFStringRef path = OrvaneComponentCopyBundlePath(c)) {
@@ -49,6 +69,15 @@ std::vector<ComponentSummary> listComponents() {
             CFRelease(path);
         }
         found.push_back(s);
+    };
+    const AudioComponentDescription any{};
+    for (AudioComponent c = AudioComponentFindNext(nullptr, &any); c != nullptr;
+         c = AudioComponentFindNext(c, &any)) {
+        add(c, false);
+    }
+    for (AudioComponent c = OrvaneComponentFindNextShadowed(nullptr); c != nullptr;
+         c = OrvaneComponentFindNextShadowed(c)) {
+        add(c, true);
     }
     return found;
 }
@@ -69,7 +98,8 @@ AudioComponent findComponent(const std::string& what) {
     }
     const std::string wanted = lower(what);
     for (const ComponentSummary& s : listComponents()) {
-        if (nameMatches(s.name, wanted) || fourCharText(s.description.componentSubType) == what) {
+        if (!s.shadowed &&
+            (nameMatches(s.name, wanted) || fourCharText(s.description.componentSubType) == what)) {
             return s.component;
         }
     }
@@ -110,9 +140,15 @@ void Plugin::setFormat(double sampleRate, unsigned channelCount) {
         const OSStatus s = AudioUnitSetProperty(instance, kAudioUnitProperty_StreamFormat, scope, 0,
                                                 &format, sizeof format);
         if (s != noErr) {
+            const auto rates = ratesTaken(instance, format);
+            if (!rates.empty() &&
+                std::find(rates.begin(), rates.end(), sampleRate) == rates.end()) {
+                throw Failure(label + " does not take audio at " + hertz(sampleRate) +
+                              " Hz: it takes " + hertz(rates.front()) + " to " +
+                              hertz(rates.back()) + " Hz.");
+            }
             throw Failure(label + " does not take " + std::to_string(channelCount) +
-                          " channel(s) at " + std::to_string(int(sampleRate)) +
-                          " Hz: " + statusText(s) + ".");
+                          " channel(s) at " + hertz(sampleRate) + " Hz: " + statusText(s) + ".");
         }
     }
     channels = channelCount;

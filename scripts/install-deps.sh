@@ -30,7 +30,8 @@ packages=(
 # editor window's end-to-end test; lilv and Debian's lv2info, lv2ls and lv2apply for the LV2
 # plug-ins; jalv on a dummy JACK server for their editor; lv2_validate (in lv2-dev), ecasound and
 # Ardour's headless Lua tool for the host tests; dpkg-dev's dpkg-shlibdeps for the package test;
-# a headless chromium for the demo's page; Qtractor, whose plug-in scan loads the CLAP plug-ins.
+# a headless chromium for the demo's page; Qtractor, whose plug-in scan loads the CLAP plug-ins;
+# ffmpeg, whose streams (written to a pipe, their length unknown) orvane render reads.
 checks=(
     clang-format
     clang-14
@@ -49,6 +50,7 @@ checks=(
     dpkg-dev
     chromium
     qtractor
+    ffmpeg
 )
 case "${1:-}" in
 --demo) ;;

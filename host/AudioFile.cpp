@@ -198,12 +198,13 @@ AudioReader::AudioReader(const std::filesystem::path& from) : path(from) {
         cutShort = promisesMore(file);
         if (frameCount == SF_COUNT_MAX) {
             // A header written before the length was known: count, then start again.
-            frameCount = 0;
+            std::int64_t counted = 0;
             std::vector<float> scratch(std::size_t(4096) * channelCount);
             for (sf_count_t got; (got = sf_readf_float(file, scratch.data(), 4096)) > 0;) {
-                frameCount += got;
+                counted += got;
             }
             open();
+            frameCount = counted;
         }
     } catch (...) {
         sf_close(file);
@@ -299,14 +300,17 @@ AudioWriter::AudioWriter(const std::filesystem::path& to, const OutputFormat& fo
     info.samplerate = static_cast<int>(sampleRate);
     info.channels = static_cast<int>(channels);
     info.format = format.container | subtypeOf(format.sample);
-    if (!sf_format_check(&info)) {
-        throw Failure("Cannot write " + quoted(destination) + " in that format.");
-    }
     if (isStandardStream(destination)) {
         target.fd = unnamedTemporary();
     } else {
         atomicFile.emplace(destination);
         target.fd = atomicFile->descriptor();
+    }
+    if (!sf_format_check(&info)) {
+        if (!atomicFile) {
+            close(target.fd);
+        }
+        throw Failure("Cannot write " + quoted(destination) + " in that format.");
     }
     file = sf_open_virtual(&descriptorIo, SFM_WRITE, &info, &target);
     if (file == nullptr) {

@@ -25,21 +25,6 @@ bool nameMatches(const std::string& name, const std::string& wanted) {
     return full == wanted || (colon != std::string::npos && full.substr(colon + 2) == wanted);
 }
 
-// The common sample rates the unit takes in `format`'s layout. A unit tells no range, so this
-// is how a refusal of a rate can say what it would take.
-std::vector<double> ratesTaken(AudioUnit unit, AudioStreamBasicDescription format) {
-    std::vector<double> taken;
-    for (double rate : {8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 44100.0, 48000.0, 88200.0,
-                        96000.0, 176400.0, 192000.0, 352800.0, 384000.0, 705600.0, 768000.0}) {
-        format.mSampleRate = rate;
-        if (AudioUnitSetProperty(unit, kAudioUnitProperty_StreamFormat, kAudioUnitScope_Input, 0,
-                                 &format, sizeof format) == noErr) {
-            taken.push_back(rate);
-        }
-    }
-    return taken;
-}
-
 std::string hertz(double rate) {
     char text[32];
     std::snprintf(text, sizeof text, "%.10g", rate);
@@ -136,17 +121,12 @@ void Plugin::setFormat(double sampleRate, unsigned channelCount) {
                                              channelCount,
                                              32,
                                              0};
+    streamFormat = format;
     for (AudioUnitScope scope : {kAudioUnitScope_Input, kAudioUnitScope_Output}) {
         const OSStatus s = AudioUnitSetProperty(instance, kAudioUnitProperty_StreamFormat, scope, 0,
                                                 &format, sizeof format);
         if (s != noErr) {
-            const auto rates = ratesTaken(instance, format);
-            if (!rates.empty() &&
-                std::find(rates.begin(), rates.end(), sampleRate) == rates.end()) {
-                throw Failure(label + " does not take audio at " + hertz(sampleRate) +
-                              " Hz: it takes " + hertz(rates.front()) + " to " +
-                              hertz(rates.back()) + " Hz.");
-            }
+            refuseRate(sampleRate);
             throw Failure(label + " does not take " + std::to_string(channelCount) +
                           " channel(s) at " + hertz(sampleRate) + " Hz: " + statusText(s) + ".");
         }
@@ -165,7 +145,31 @@ void Plugin::setMaximumFrames(UInt32 frames) {
 
 void Plugin::initialize() {
     if (const OSStatus s = AudioUnitInitialize(instance); s != noErr) {
+        refuseRate(streamFormat.mSampleRate);
         throw Failure(label + " cannot start with this format: " + statusText(s) + ".");
+    }
+}
+
+void Plugin::refuseRate(double rate) {
+    // A unit tells no range of rates: the common ones it starts at say what it would take.
+    AudioStreamBasicDescription format = streamFormat;
+    std::vector<double> taken;
+    for (double r : {8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0,
+                     176400.0, 192000.0, 352800.0, 384000.0, 705600.0, 768000.0}) {
+        format.mSampleRate = r;
+        bool set = true;
+        for (AudioUnitScope scope : {kAudioUnitScope_Input, kAudioUnitScope_Output}) {
+            set = set && AudioUnitSetProperty(instance, kAudioUnitProperty_StreamFormat, scope, 0,
+                                              &format, sizeof format) == noErr;
+        }
+        if (set && AudioUnitInitialize(instance) == noErr) {
+            AudioUnitUninitialize(instance);
+            taken.push_back(r);
+        }
+    }
+    if (!taken.empty() && std::find(taken.begin(), taken.end(), rate) == taken.end()) {
+        throw Failure(label + " does not take audio at " + hertz(rate) + " Hz: it takes " +
+                      hertz(taken.front()) + " to " + hertz(taken.back()) + " Hz.");
     }
 }
 

@@ -69,8 +69,12 @@ private:
                            const AudioTimeStamp* time, UInt32 bus, UInt32 frames,
                            AudioBufferList* data);
 
+    // Failure naming the rates the unit takes, when `rate` is not among them and others are.
+    void refuseRate(double rate);
+
     AudioUnit instance = nullptr;
     std::string label;
+    AudioStreamBasicDescription streamFormat{};
     unsigned channels = 0;
     const float* const* pendingInput = nullptr;
     Float64 sampleTime = 0;

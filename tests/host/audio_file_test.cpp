@@ -127,7 +127,6 @@ TEST(AudioFile, StreamedAndCutShortFilesAreReadToTheirEnd) {
         {"wav", false, 0, 5000},
         {"aiff", false, 1.0 / (1 << 15), 5000},
         {"flac", false, 1.0 / (1 << 15), 5000},
-        {"flac", false, 0, 0},
         {"wav", true, 0, 5000},
     };
     test::TempFolder folder;
@@ -135,7 +134,7 @@ TEST(AudioFile, StreamedAndCutShortFilesAreReadToTheirEnd) {
         SCOPED_TRACE(std::string(c.container) + (c.cut ? " cut" : " streamed") + " " +
                      std::to_string(c.holds));
         const std::string name = std::string("whole.") + c.container;
-        const Channels written = testSignal(2, c.holds == 0 ? 0 : 5000);
+        const Channels written = testSignal(2, c.holds);
         writeFile(folder / name,
                   outputFormatFor(name, c.tolerance > 0 ? "pcm16" : std::optional<std::string>()),
                   44100, written, 5000);

@@ -180,7 +180,7 @@ TEST(Cli, BadInputGetsOneSentenceAndNoOutput) {
     writeWav(folder / "in.wav", music(1, 1000));
     writeWav(folder / "six.wav", music(6, 100));
     std::ofstream(folder / "text.wav") << "this is not audio";
-    std::ofstream(folder / "bad.csv") << "0.5, Drive, 40\n1.0, Drive\n";
+    std::ofstream(folder / "bad.csv") << "0.05, Drive, 40\n1.0, Drive\n";
     const struct {
         std::vector<std::string> words;
         const char* says;
@@ -254,14 +254,16 @@ TEST(Cli, MessagesSayWhatHappened) {
         std::string before{}; // shell text ahead of the command
     } cases[] = {
         {render("in.wav", "out.wav", {"--set", "Low Cut=0.5"}), 0,
-         "Low Cut takes only certain values from 0 to 1; OrvaneOne set 0.5 to 1.", "outside"},
+         "Low Cut takes only certain values from 0 to 1; Velmor: OrvaneOne set 0.5 to 1.",
+         "outside"},
         {render("in.wav", "out.wav", {"--set", "Drive=1e-50"}), 0, "", "not a number"},
         {render("in.wav", "out.wav", {"--set", "Drive=1e39"}), 1,
          "'1e39' is beyond the largest value a parameter can take (3.4e38) for Drive.", nullptr},
         {render("in.wav", "out.wav", {"--automation", path("huge.csv")}), 1,
          "huge.csv:2: '1e39' is beyond the largest value", "refused"},
         {render("in.wav", "out.wav", {"--automation", path("clamped.csv")}), 0,
-         "clamped.csv:1: 1e38 is outside Drive's range, 0 to 100; OrvaneOne clamps it (and 1 "
+         "clamped.csv:1: 1e38 is outside Drive's range, 0 to 100; Velmor: OrvaneOne clamps it (and "
+         "1 "
          "more values of Drive later in the file).",
          "clamped.csv:3"},
         {render("in.wav", "out.wav", {"--automation", path("bom.csv")}), 0, "", "not a time"},
@@ -272,17 +274,18 @@ TEST(Cli, MessagesSayWhatHappened) {
         {render("in.wav", "out.wav", {"--automation", path("ramp.csv")}), 1,
          "ramp.csv:1: that ramp is longer than the whole render", nullptr},
         {render("in.wav", "out.wav", {"--automation", path("name.csv")}), 1,
-         "name.csv:2: OrvaneOne has no parameter called 'Bass'", nullptr},
+         "name.csv:2: Velmor: OrvaneOne has no parameter called 'Bass'", nullptr},
         {render("cut.wav", "out.wav", {}), 0,
          "'" + path("cut.wav") + "' holds less audio than its header says; the 900 frames it " +
              "holds are rendered.",
          "cut short"},
         {render("low.wav", "out.wav", {}), 1,
-         "OrvaneOne does not take audio at 7999 Hz: it takes 8000 to 384000 Hz.", "status"},
+         "Velmor: OrvaneOne does not take audio at 7999 Hz: it takes 8000 to 384000 Hz.", "status"},
         {render("high.wav", "out.wav", {}), 1,
-         "OrvaneOne does not take audio at 768000 Hz: it takes 8000 to 384000 Hz.", "status"},
+         "Velmor: OrvaneOne does not take audio at 768000 Hz: it takes 8000 to 384000 Hz.",
+         "status"},
         {render("in.wav", "out.flac", {}), 1,
-         "Cannot write '" + path("out.flac") + "': File too large.", "flac",
+         "Cannot write '" + path("out.flac") + "': File too large.", "decoder",
          "trap '' XFSZ; ulimit -f 1; "},
         {render("in.wav", "out.wav", {}), 1,
          "Cannot write '" + path("out.wav") + "': File too large.", nullptr,

@@ -54,6 +54,14 @@ TEST(CliStreams, StreamedFilesRenderAsTheSameAudioWrittenWithItsLength) {
         }
         EXPECT_EQ(rendered[0], rendered[1]);
     }
+    // An empty stream renders the tail alone, not the length its header leaves unknown.
+    ASSERT_EQ(shell("ffmpeg -loglevel error -f lavfi -i anullsrc=d=0 -ac 2 -f flac - | cat >" +
+                    quote(folder / "empty.flac")),
+              0);
+    const auto result = orvane(
+        {"render", "OrvaneTwo", (folder / "empty.flac").string(), (folder / "out.wav").string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find(": 5292 frames."), std::string::npos) << result.out;
 }
 
 TEST(CliStreams, APipelineThroughStandardInputAndOutputMatchesTheFileRoad) {
@@ -70,7 +78,12 @@ TEST(CliStreams, APipelineThroughStandardInputAndOutputMatchesTheFileRoad) {
         " | ffmpeg -loglevel error -f wav -i - -f f32le -c:a pcm_f32le - >" + quote(folder / "raw");
     ASSERT_EQ(shell(pipeline), 0) << slurp(folder / "err");
     EXPECT_NE(slurp(folder / "err").find("Wrote standard output"), std::string::npos);
-    EXPECT_EQ(slurp(folder / "piped.wav"), slurp(folder / "out.wav"));
+    // The same file bit for bit from the data chunk on; before it only the time stamp of the
+    // PEAK chunk may differ.
+    const std::string piped = slurp(folder / "piped.wav");
+    const std::string file = slurp(folder / "out.wav");
+    ASSERT_EQ(piped.size(), file.size());
+    EXPECT_TRUE(piped.substr(piped.find("data")) == file.substr(file.find("data")));
 
     // What ffmpeg read from the pipe is the file road's audio, interleaved.
     const Channels out = readWav(folder / "out.wav");

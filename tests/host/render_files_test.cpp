@@ -187,8 +187,8 @@ TEST(CliRender, AReplacedOutputKeepsItsModeAndALinkItsPlace) {
         const char* written; // where the audio lands
         mode_t mode;
     } cases[] = {
-        {"real/kept.wav", "real/kept.wav", 0600},
         {"link.wav", "real/kept.wav", 0600},
+        {"real/kept.wav", "real/kept.wav", 0600},
         {"dangling.wav", "real/new.wav", 0666 & ~mask},
     };
     for (const auto& c : cases) {

@@ -179,19 +179,19 @@ struct CommandLine {
              "orvane render OrvaneOne *.wav --out-dir rendered --jobs 2"});
         sub->add_option("PLUGIN", render.plugin, pluginHelp)->required()->type_name("");
         sub->add_option("FILES", renderFiles,
-                        "IN OUT: a WAV, AIFF or FLAC file, mono or stereo, and the file to write, "
-                        "its extension naming the container; '-' for standard input or output "
-                        "(a WAV). With --out-dir: any number of IN")
+                        "IN OUT: the WAV, AIFF or FLAC to read and the file to write, '-' for "
+                        "standard input or output (a WAV); with --out-dir, any number of IN")
             ->required()
             ->type_name("");
         sub->add_option_function<std::string>(
                "--out-dir", [this](const std::string& d) { outFolder = d; },
                "Writes each IN into DIR under its own name")
             ->type_name("DIR");
-        sub->add_option("--jobs", jobs, "Files rendered at once with --out-dir, 1 to 256")
+        sub->add_option("--jobs", jobs,
+                        "Files rendered at once with --out-dir, 1 to 256; the core count unless "
+                        "given")
             ->check(numberFrom(1, 256, true))
-            ->type_name("N")
-            ->capture_default_str();
+            ->type_name("N");
         addSettings(*sub, render.settings);
         sub->add_option_function<std::string>(
                "--preset", [this](const std::string& p) { render.preset = p; },

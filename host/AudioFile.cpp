@@ -6,8 +6,14 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace orvane::host {
 
@@ -25,16 +31,140 @@ int subtypeOf(SampleFormat sample) {
     return SF_FORMAT_FLOAT;
 }
 
-// Whether the samples stop before the header says they do. libsndfile reads such a file as if
-// it ended there and only notes the shortfall in its log, as "data : 192000 (should be 95978)"
-// for WAV or " SSND : ..." for AIFF.
-bool cutShort(SNDFILE* file) {
+// libsndfile's calls on a SoundDescriptor.
+SoundDescriptor& descriptor(void* user) {
+    return *static_cast<SoundDescriptor*>(user);
+}
+
+sf_count_t noted(SoundDescriptor& d, sf_count_t result) {
+    if (result < 0 && d.error == 0) {
+        d.error = errno;
+    }
+    return result;
+}
+
+SF_VIRTUAL_IO descriptorIo{
+    [](void* user) -> sf_count_t {
+        struct stat s {};
+        return fstat(descriptor(user).fd, &s) == 0 ? sf_count_t(s.st_size) : -1;
+    },
+    [](sf_count_t offset, int whence, void* user) -> sf_count_t {
+        return noted(descriptor(user), lseek(descriptor(user).fd, offset, whence));
+    },
+    [](void* out, sf_count_t count, void* user) -> sf_count_t {
+        SoundDescriptor& d = descriptor(user);
+        sf_count_t done = 0;
+        while (done < count) {
+            const ssize_t got =
+                ::read(d.fd, static_cast<char*>(out) + done, std::size_t(count - done));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                noted(d, got);
+                break;
+            }
+            done += got;
+        }
+        return done;
+    },
+    [](const void* from, sf_count_t count, void* user) -> sf_count_t {
+        SoundDescriptor& d = descriptor(user);
+        sf_count_t done = 0;
+        while (done < count) {
+            const ssize_t put =
+                ::write(d.fd, static_cast<const char*>(from) + done, std::size_t(count - done));
+            if (put < 0 && errno == EINTR) {
+                continue;
+            }
+            if (put < 0) {
+                noted(d, put);
+                break;
+            }
+            done += put;
+        }
+        return done;
+    },
+    [](void* user) -> sf_count_t {
+        return noted(descriptor(user), lseek(descriptor(user).fd, 0, SEEK_CUR));
+    },
+};
+
+std::string reason(const SoundDescriptor& d, const std::string& libraryReason) {
+    return d.error != 0 ? std::strerror(d.error) : libraryReason;
+}
+
+// A file that is gone once closed, in the temporary folder: nothing of it outlives the process,
+// however that ends.
+int unnamedTemporary() {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        std::string name = folder + "/orvane-XXXXXX";
+        fd = mkstemp(name.data());
+        if (fd >= 0) {
+            unlink(name.c_str());
+        }
+    }
+    if (fd < 0) {
+        throw Failure(std::string("Cannot make a temporary file: ") + std::strerror(errno) + ".");
+    }
+    return fd;
+}
+
+// Standard input as a descriptor that seeks: itself when it is a file, else a temporary copy.
+int standardInput() {
+    if (isatty(STDIN_FILENO)) {
+        throw Failure("Standard input is a terminal: pipe audio into it, or name a file.");
+    }
+    struct stat s {};
+    if (fstat(STDIN_FILENO, &s) == 0 && S_ISREG(s.st_mode)) {
+        return dup(STDIN_FILENO);
+    }
+    const int copy = unnamedTemporary();
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const std::string why = std::strerror(errno);
+            close(copy);
+            throw Failure("Cannot read standard input: " + why + ".");
+        }
+        if (got == 0) {
+            break;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(copy, chunk + done, std::size_t(got - done));
+            if (put < 0 && errno != EINTR) {
+                const std::string why = std::strerror(errno);
+                close(copy);
+                throw Failure("Cannot keep standard input in a temporary file: " + why + ".");
+            }
+            done += std::max<ssize_t>(put, 0);
+        }
+    }
+    lseek(copy, 0, SEEK_SET);
+    return copy;
+}
+
+// Whether a WAV or AIFF header promises more audio than the file holds. libsndfile reads such
+// a file as if it ended there and only notes the shortfall in its log, as "data : 192000
+// (should be 95978)" for WAV or " SSND : ..." for AIFF. A size of 0 or 0xFFFFFFFF is no
+// promise: it is what a program writing to a pipe leaves, unable to go back and fill it in.
+bool promisesMore(SNDFILE* file) {
     std::string log(8192, '\0');
     sf_command(file, SFC_GET_LOG_INFO, log.data(), int(log.size()));
     for (const std::string chunk : {"\ndata : ", "\n SSND : "}) {
         const auto at = log.find(chunk);
-        if (at != std::string::npos &&
-            log.substr(at, log.find('\n', at + 1) - at).find("(should be") != std::string::npos) {
+        if (at == std::string::npos) {
+            continue;
+        }
+        const std::string line = log.substr(at + chunk.size(), log.find('\n', at + 1) - at);
+        if (line.find("(should be") != std::string::npos && line.rfind("0 ", 0) != 0 &&
+            line.rfind("4294967295 ", 0) != 0) {
             return true;
         }
     }
@@ -43,26 +173,59 @@ bool cutShort(SNDFILE* file) {
 
 } // namespace
 
-AudioReader::AudioReader(const std::filesystem::path& source) : path(source) {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        throw Failure(quoted(path) + " does not exist.");
+bool isStandardStream(const std::filesystem::path& path) {
+    return path == "-";
+}
+
+AudioReader::AudioReader(const std::filesystem::path& from) : path(from) {
+    if (isStandardStream(path)) {
+        source.fd = standardInput();
+    } else {
+        std::error_code error;
+        if (!std::filesystem::exists(path, error)) {
+            throw Failure(quoted(path) + " does not exist.");
+        }
+        if (std::filesystem::is_directory(path, error)) {
+            throw Failure(quoted(path) + " is a folder, not an audio file.");
+        }
+        source.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (source.fd < 0) {
+            throw Failure("Cannot read " + quoted(path) + ": " + std::strerror(errno) + ".");
+        }
     }
-    if (std::filesystem::is_directory(path, error)) {
-        throw Failure(quoted(path) + " is a folder, not an audio file.");
+    try {
+        open();
+        cutShort = promisesMore(file);
+        if (frameCount == SF_COUNT_MAX) {
+            // A header written before the length was known: count, then start again.
+            std::int64_t counted = 0;
+            std::vector<float> scratch(std::size_t(4096) * channelCount);
+            for (sf_count_t got; (got = sf_readf_float(file, scratch.data(), 4096)) > 0;) {
+                counted += got;
+            }
+            open();
+            frameCount = counted;
+        }
+    } catch (...) {
+        sf_close(file);
+        close(source.fd);
+        throw;
     }
+}
+
+void AudioReader::open() {
+    if (file != nullptr) {
+        sf_close(std::exchange(file, nullptr));
+    }
+    lseek(source.fd, 0, SEEK_SET);
     SF_INFO info{};
-    this->file = sf_open(path.c_str(), SFM_READ, &info);
-    if (this->file == nullptr) {
-        throw Failure("Cannot read " + quoted(path) + " as audio: " + sf_strerror(nullptr));
-    }
-    if (cutShort(this->file)) {
-        sf_close(this->file);
-        throw Failure(quoted(path) + " is cut short: it holds less audio than its header says.");
+    file = sf_open_virtual(&descriptorIo, SFM_READ, &info, &source);
+    if (file == nullptr) {
+        throw Failure("Cannot read " + name() +
+                      " as audio: " + reason(source, sf_strerror(nullptr)));
     }
     if (info.channels < 1 || info.channels > 2) {
-        sf_close(this->file);
-        throw Failure(quoted(path) + " has " + std::to_string(info.channels) +
+        throw Failure(name() + " has " + std::to_string(info.channels) +
                       " channels; only mono and stereo files are supported.");
     }
     rate = info.samplerate;
@@ -72,6 +235,11 @@ AudioReader::AudioReader(const std::filesystem::path& source) : path(source) {
 
 AudioReader::~AudioReader() {
     sf_close(file);
+    close(source.fd);
+}
+
+std::string AudioReader::name() const {
+    return isStandardStream(path) ? "standard input" : quoted(path);
 }
 
 std::size_t AudioReader::read(std::span<const std::span<float>> out) {
@@ -81,8 +249,8 @@ std::size_t AudioReader::read(std::span<const std::span<float>> out) {
         interleavedFrames = frames;
     }
     const sf_count_t got = sf_readf_float(file, interleaved.get(), sf_count_t(frames));
-    if (got < 0 || sf_error(file) != SF_ERR_NO_ERROR) {
-        throw Failure("Cannot read " + quoted(path) + ": " + sf_strerror(file));
+    if (got < 0 || source.error != 0) {
+        throw Failure("Cannot read " + name() + ": " + reason(source, sf_strerror(file)) + ".");
     }
     for (std::size_t n = 0; n < std::size_t(got); ++n) {
         for (unsigned c = 0; c < channelCount; ++c) {
@@ -96,7 +264,7 @@ OutputFormat outputFormatFor(const std::filesystem::path& path,
                              const std::optional<std::string>& sampleFormat) {
     OutputFormat format;
     const std::string ext = lower(path.extension().string());
-    if (ext == ".wav") {
+    if (ext == ".wav" || isStandardStream(path)) {
         format.container = SF_FORMAT_WAV;
     } else if (ext == ".aif" || ext == ".aiff") {
         format.container = SF_FORMAT_AIFF;
@@ -125,27 +293,47 @@ OutputFormat outputFormatFor(const std::filesystem::path& path,
     return format;
 }
 
-AudioWriter::AudioWriter(const std::filesystem::path& target, const OutputFormat& format,
+AudioWriter::AudioWriter(const std::filesystem::path& to, const OutputFormat& format,
                          double sampleRate, unsigned channels)
-    : destination(target), atomicFile(target), channelCount(channels) {
+    : destination(to), channelCount(channels) {
     SF_INFO info{};
     info.samplerate = static_cast<int>(sampleRate);
     info.channels = static_cast<int>(channels);
     info.format = format.container | subtypeOf(format.sample);
+    if (isStandardStream(destination)) {
+        target.fd = unnamedTemporary();
+    } else {
+        atomicFile.emplace(destination);
+        target.fd = atomicFile->descriptor();
+    }
     if (!sf_format_check(&info)) {
+        if (!atomicFile) {
+            close(target.fd);
+        }
         throw Failure("Cannot write " + quoted(destination) + " in that format.");
     }
-    this->file = sf_open_fd(atomicFile.descriptor(), SFM_WRITE, &info, SF_TRUE);
-    if (this->file == nullptr) {
-        throw Failure("Cannot write " + quoted(destination) + ": " + sf_strerror(nullptr));
+    file = sf_open_virtual(&descriptorIo, SFM_WRITE, &info, &target);
+    if (file == nullptr) {
+        if (!atomicFile) {
+            close(target.fd);
+        }
+        fail(sf_strerror(nullptr));
     }
-    atomicFile.takeDescriptor(); // libsndfile closes it now
     // Out-of-range samples saturate in integer formats instead of wrapping around.
-    sf_command(this->file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
 }
 
 AudioWriter::~AudioWriter() {
     sf_close(file);
+    if (!atomicFile) {
+        close(target.fd);
+    }
+}
+
+void AudioWriter::fail(const std::string& libraryReason) {
+    const std::string where =
+        isStandardStream(destination) ? "standard output" : quoted(destination);
+    throw Failure("Cannot write " + where + ": " + reason(target, libraryReason) + ".");
 }
 
 void AudioWriter::write(std::span<const std::span<const float>> channels) {
@@ -159,17 +347,41 @@ void AudioWriter::write(std::span<const std::span<const float>> channels) {
             interleaved[n * channelCount + c] = channels[c][n];
         }
     }
-    if (sf_writef_float(file, interleaved.get(), sf_count_t(frames)) != sf_count_t(frames)) {
-        throw Failure("Cannot write " + quoted(destination) + ": " + sf_strerror(file));
+    if (sf_writef_float(file, interleaved.get(), sf_count_t(frames)) != sf_count_t(frames) ||
+        target.error != 0) {
+        fail(sf_strerror(file));
     }
 }
 
 void AudioWriter::commit() {
     const int closed = sf_close(std::exchange(file, nullptr));
-    if (closed != 0) {
-        throw Failure("Cannot write " + quoted(destination) + ": " + sf_error_number(closed));
+    if (closed != 0 || target.error != 0) {
+        fail(sf_error_number(closed));
     }
-    atomicFile.commit();
+    if (atomicFile) {
+        atomicFile->commit();
+        return;
+    }
+    // The whole file, its header complete, goes out only now.
+    lseek(target.fd, 0, SEEK_SET);
+    char chunk[1 << 16];
+    for (ssize_t got; (got = ::read(target.fd, chunk, sizeof chunk)) != 0;) {
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            noted(target, got);
+            fail("");
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(STDOUT_FILENO, chunk + done, std::size_t(got - done));
+            if (put < 0 && errno != EINTR) {
+                noted(target, put);
+                fail("");
+            }
+            done += std::max<ssize_t>(put, 0);
+        }
+    }
 }
 
 } // namespace orvane::host

@@ -13,8 +13,21 @@ struct sf_private_tag; // libsndfile's SNDFILE
 
 namespace orvane::host {
 
+// "-" as an input or output names standard input or output.
+bool isStandardStream(const std::filesystem::path& path);
+
+// An open descriptor that libsndfile reads and writes through, keeping the system's reason for
+// the first failure, which libsndfile's own message may hide.
+struct SoundDescriptor {
+    int fd = -1;
+    int error = 0; // errno of the first failed read, write or seek
+};
+
 // Reads a mono or stereo audio file (anything libsndfile reads: WAV, AIFF, FLAC...) block by
-// block as 32-bit float, one buffer per channel.
+// block as 32-bit float, one buffer per channel, to its real end: a header that leaves the
+// length unknown (as one written to a pipe does) or overstates it does not matter. Standard
+// input, when not a file, is first copied to an unnamed temporary file, so that input of any
+// length is read in bounded memory.
 class AudioReader {
 public:
     // Throws Failure, naming the file, when it is missing, unreadable, not audio, or has
@@ -26,26 +39,37 @@ public:
 
     double sampleRate() const { return rate; }
     unsigned channels() const { return channelCount; }
+    // The frames the file holds: counted when its header leaves the length unknown; a header
+    // that overstates it (a truncated FLAC) may still make this too high.
     std::int64_t frames() const { return frameCount; }
+    // Whether a WAV or AIFF header promises more audio than the file holds (it was cut short
+    // when copied, not written as a stream).
+    bool shorterThanItsHeader() const { return cutShort; }
+    std::string name() const; // for messages
 
-    // Fills up to out[c].size() frames of each channel; returns how many were read (0 at the
-    // end). out holds one span per channel, all of the same size.
+    // Fills up to out[c].size() frames of each channel; returns how many were read, fewer only
+    // at the end. out holds one span per channel, all of the same size.
     std::size_t read(std::span<const std::span<float>> out);
 
 private:
+    void open();
+
     std::filesystem::path path;
+    SoundDescriptor source;
     sf_private_tag* file = nullptr;
     double rate = 0;
     unsigned channelCount = 0;
     std::int64_t frameCount = 0;
+    bool cutShort = false;
     std::unique_ptr<float[]> interleaved;
     std::size_t interleavedFrames = 0;
 };
 
 enum class SampleFormat { float32, pcm16, pcm24 };
 
-// The container follows the output file's extension (.wav, .aif/.aiff, .flac); the sample
-// format is 32-bit float unless given (FLAC, which holds no float, defaults to 24-bit).
+// The container follows the output file's extension (.wav, .aif/.aiff, .flac; WAV for standard
+// output); the sample format is 32-bit float unless given (FLAC, which holds no float, defaults
+// to 24-bit).
 struct OutputFormat {
     int container = 0; // libsndfile's major format
     SampleFormat sample = SampleFormat::float32;
@@ -56,8 +80,9 @@ struct OutputFormat {
 OutputFormat outputFormatFor(const std::filesystem::path& path,
                              const std::optional<std::string>& sampleFormat);
 
-// Writes into a temporary file beside the destination and renames it over the destination
-// only on commit, so a failure never leaves a partial file or clobbers an existing one.
+// Writes into a temporary file and only on commit renames it over the destination (or, for
+// standard output, copies it there: then the header holds the length), so a failure never
+// leaves a partial file or clobbers an existing one.
 class AudioWriter {
 public:
     // Throws Failure when the destination's folder cannot take the file.
@@ -71,8 +96,11 @@ public:
     void commit();
 
 private:
+    [[noreturn]] void fail(const std::string& libraryReason);
+
     std::filesystem::path destination;
-    AtomicFile atomicFile;
+    std::optional<AtomicFile> atomicFile; // none for standard output
+    SoundDescriptor target;
     sf_private_tag* file = nullptr;
     unsigned channelCount = 0;
     std::unique_ptr<float[]> interleaved;

@@ -1,6 +1,7 @@
 #include "AutomationScript.h"
 
 #include "Failure.h"
+#include "ParameterValue.h"
 #include "Words.h"
 
 #include <charconv>
@@ -37,7 +38,7 @@ std::optional<ScriptTime> time(std::string_view text) {
 
 // Reads one line into `text`; false at the end. A line longer than any change needs is refused
 // before it is held whole: a file that never ends (a device) must not fill the memory.
-bool readLine(std::istream& in, std::string& text, int line, const std::string& source) {
+bool readLine(std::istream& in, std::string& text, std::uint64_t line, const std::string& source) {
     constexpr std::size_t longest = 1000;
     text.clear();
     bool any = false;
@@ -60,15 +61,18 @@ bool readLine(std::istream& in, std::string& text, int line, const std::string& 
 
 } // namespace
 
-std::uint64_t ScriptTime::frames(double sampleRate) const {
-    return inFrames ? std::uint64_t(amount) : std::uint64_t(std::llround(amount * sampleRate));
+double ScriptTime::frames(double sampleRate) const {
+    return inFrames ? amount : std::round(amount * sampleRate);
 }
 
-std::vector<AutomationPoint> parseAutomation(std::istream& in, const std::string& source) {
-    std::vector<AutomationPoint> points;
+void parseAutomation(std::istream& in, const std::string& source,
+                     const std::function<void(const AutomationPoint&)>& take) {
     std::string text;
-    for (int line = 1; readLine(in, text, line, source); ++line) {
-        const std::string_view content = trim(text);
+    for (std::uint64_t line = 1; readLine(in, text, line, source); ++line) {
+        std::string_view content = trim(text);
+        if (line == 1 && content.starts_with("\xEF\xBB\xBF")) {
+            content = trim(content.substr(3));
+        }
         if (content.empty() || content.front() == '#') {
             continue;
         }
@@ -99,11 +103,12 @@ std::vector<AutomationPoint> parseAutomation(std::istream& in, const std::string
             throw fail("the parameter name is missing");
         }
         point.parameter = fields[1];
-        const auto value = number(fields[2]);
-        if (!value) {
-            throw fail("'" + std::string(fields[2]) + "' is not a number");
+        const ParameterValue value = parameterValue(fields[2]);
+        if (!value.refusal.empty()) {
+            throw fail(value.refusal);
         }
-        point.value = static_cast<float>(*value);
+        point.value = value.value;
+        point.valueText = fields[2];
         if (fields.size() == 4) {
             point.ramp = time(fields[3]);
             if (!point.ramp) {
@@ -111,9 +116,8 @@ std::vector<AutomationPoint> parseAutomation(std::istream& in, const std::string
                            "' is not a ramp length: write seconds (0.5) or whole frames (480f)");
             }
         }
-        points.push_back(point);
+        take(point);
     }
-    return points;
 }
 
 } // namespace orvane::host

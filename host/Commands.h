@@ -16,7 +16,11 @@ namespace orvane::host {
 
 void listCommand(std::ostream& out, std::ostream& notes);
 void infoCommand(const std::string& which, std::ostream& out);
-void renderCommand(const RenderRequest& request, std::ostream& out, std::ostream& notes);
+// Renders IN to OUT (`files`), or with `folder` each of `files` into it, `jobs` at a time. With
+// OUT on standard output the report goes to `notes`.
+void renderCommand(RenderRequest request, const std::vector<std::filesystem::path>& files,
+                   const std::optional<std::filesystem::path>& folder, unsigned jobs,
+                   std::ostream& out, std::ostream& notes);
 void presetSaveCommand(const std::string& plugin, const std::filesystem::path& file,
                        const std::vector<std::string>& settings, std::ostream& out,
                        std::ostream& notes);

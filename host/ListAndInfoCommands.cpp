@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "Plugin.h"
 #include "Status.h"
+#include "Utf8.h"
 #include "variants/Codes.h"
 
 #include <OrvanePlatform/ComponentRegistry.h>
@@ -68,7 +69,19 @@ void listCommand(std::ostream& out, std::ostream& notes) {
     const auto found = listComponents();
     for (const ComponentSummary& c : found) {
         out << codes(c.description) << "  " << std::left << std::setw(28) << c.name << " "
-            << std::setw(8) << versionText(c.version) << " " << c.bundlePath << "\n";
+            << std::setw(8) << versionText(c.version) << " " << c.bundlePath;
+        if (c.shadowed) {
+            const AudioComponentDescription same{c.description.componentType,
+                                                 c.description.componentSubType,
+                                                 c.description.componentManufacturer, 0, 0};
+            const AudioComponent winner = AudioComponentFindNext(nullptr, &same);
+            CFStringRef path = winner ? OrvaneComponentCopyBundlePath(winner) : nullptr;
+            out << "  (shadowed by " << (path ? utf8(path) : "one registered in process") << ")";
+            if (path != nullptr) {
+                CFRelease(path);
+            }
+        }
+        out << "\n";
     }
     if (found.empty()) {
         notes << "No plug-ins found. The search path is AUDIO_COMPONENT_PATH, then "

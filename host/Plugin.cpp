@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -22,6 +23,12 @@ bool nameMatches(const std::string& name, const std::string& wanted) {
     const std::string full = lower(name);
     const auto colon = full.find(": ");
     return full == wanted || (colon != std::string::npos && full.substr(colon + 2) == wanted);
+}
+
+std::string hertz(double rate) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", rate);
+    return text;
 }
 
 } // namespace
@@ -38,10 +45,8 @@ std::string componentName(AudioComponent component) {
 
 std::vector<ComponentSummary> listComponents() {
     std::vector<ComponentSummary> found;
-    const AudioComponentDescription any{};
-    for (AudioComponent c = AudioComponentFindNext(nullptr, &any); c != nullptr;
-         c = AudioComponentFindNext(c, &any)) {
-        ComponentSummary s{c, {}, componentName(c), 0, {}};
+    const auto add = [&](AudioComponent c, bool shadowed) {
+        ComponentSummary s{c, {}, componentName(c), 0, {}, shadowed};
         AudioComponentGetDescription(c, &s.description);
         AudioComponentGetVersion(c, &s.version);
         if (CFStringRef path = OrvaneComponentCopyBundlePath(c)) {
@@ -49,6 +54,15 @@ std::vector<ComponentSummary> listComponents() {
             CFRelease(path);
         }
         found.push_back(s);
+    };
+    const AudioComponentDescription any{};
+    for (AudioComponent c = AudioComponentFindNext(nullptr, &any); c != nullptr;
+         c = AudioComponentFindNext(c, &any)) {
+        add(c, false);
+    }
+    for (AudioComponent c = OrvaneComponentFindNextShadowed(nullptr); c != nullptr;
+         c = OrvaneComponentFindNextShadowed(c)) {
+        add(c, true);
     }
     return found;
 }
@@ -69,7 +83,8 @@ AudioComponent findComponent(const std::string& what) {
     }
     const std::string wanted = lower(what);
     for (const ComponentSummary& s : listComponents()) {
-        if (nameMatches(s.name, wanted) || fourCharText(s.description.componentSubType) == what) {
+        if (!s.shadowed &&
+            (nameMatches(s.name, wanted) || fourCharText(s.description.componentSubType) == what)) {
             return s.component;
         }
     }
@@ -106,13 +121,14 @@ void Plugin::setFormat(double sampleRate, unsigned channelCount) {
                                              channelCount,
                                              32,
                                              0};
+    streamFormat = format;
     for (AudioUnitScope scope : {kAudioUnitScope_Input, kAudioUnitScope_Output}) {
         const OSStatus s = AudioUnitSetProperty(instance, kAudioUnitProperty_StreamFormat, scope, 0,
                                                 &format, sizeof format);
         if (s != noErr) {
+            refuseRate(sampleRate);
             throw Failure(label + " does not take " + std::to_string(channelCount) +
-                          " channel(s) at " + std::to_string(int(sampleRate)) +
-                          " Hz: " + statusText(s) + ".");
+                          " channel(s) at " + hertz(sampleRate) + " Hz: " + statusText(s) + ".");
         }
     }
     channels = channelCount;
@@ -129,7 +145,31 @@ void Plugin::setMaximumFrames(UInt32 frames) {
 
 void Plugin::initialize() {
     if (const OSStatus s = AudioUnitInitialize(instance); s != noErr) {
+        refuseRate(streamFormat.mSampleRate);
         throw Failure(label + " cannot start with this format: " + statusText(s) + ".");
+    }
+}
+
+void Plugin::refuseRate(double rate) {
+    // A unit tells no range of rates: the common ones it starts at say what it would take.
+    AudioStreamBasicDescription format = streamFormat;
+    std::vector<double> taken;
+    for (double r : {8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0,
+                     176400.0, 192000.0, 352800.0, 384000.0, 705600.0, 768000.0}) {
+        format.mSampleRate = r;
+        bool set = true;
+        for (AudioUnitScope scope : {kAudioUnitScope_Input, kAudioUnitScope_Output}) {
+            set = set && AudioUnitSetProperty(instance, kAudioUnitProperty_StreamFormat, scope, 0,
+                                              &format, sizeof format) == noErr;
+        }
+        if (set && AudioUnitInitialize(instance) == noErr) {
+            AudioUnitUninitialize(instance);
+            taken.push_back(r);
+        }
+    }
+    if (!taken.empty() && std::find(taken.begin(), taken.end(), rate) == taken.end()) {
+        throw Failure(label + " does not take audio at " + hertz(rate) + " Hz: it takes " +
+                      hertz(taken.front()) + " to " + hertz(taken.back()) + " Hz.");
     }
 }
 

@@ -10,8 +10,9 @@
 namespace orvane::host {
 
 // Finds a component by its name, case-insensitively, with or without the maker's prefix
-// ("OrvaneThree", "Velmor: OrvaneThree"), by its subtype code ("Orv3"), or by a bundle folder.
-// Throws Failure when nothing matches.
+// ("OrvaneThree", "Velmor: OrvaneThree"), by its subtype code ("Orv3"), or by a bundle folder,
+// whose component it is even where an installed bundle has the same codes. Throws Failure when
+// nothing matches.
 AudioComponent findComponent(const std::string& what);
 
 struct ComponentSummary {
@@ -20,9 +21,10 @@ struct ComponentSummary {
     std::string name;
     UInt32 version;
     std::string bundlePath;
+    bool shadowed; // an earlier bundle has the same codes: only its bundle's path reaches it
 };
 
-// Every component the registry knows, in the order it found them.
+// Every component the registry finds, in the order it found them, then the shadowed ones.
 std::vector<ComponentSummary> listComponents();
 
 std::string componentName(AudioComponent component);
@@ -67,8 +69,12 @@ private:
                            const AudioTimeStamp* time, UInt32 bus, UInt32 frames,
                            AudioBufferList* data);
 
+    // Failure naming the rates the unit takes, when `rate` is not among them and others are.
+    void refuseRate(double rate);
+
     AudioUnit instance = nullptr;
     std::string label;
+    AudioStreamBasicDescription streamFormat{};
     unsigned channels = 0;
     const float* const* pendingInput = nullptr;
     Float64 sampleTime = 0;

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 
 #if defined(__SSE__)
 #include <pmmintrin.h>
@@ -50,7 +51,12 @@ struct Change {
     std::uint32_t rampFrames; // 0 for an immediate change
 };
 
-std::vector<Change> resolve(const std::filesystem::path& path, Plugin& plugin, double rate) {
+// Reads the script into the changes it makes, in frame order, failing on a line that could
+// never act on this render (`reach` frames). Of the changes to one parameter at one frame the
+// plug-in keeps the last, so only that one is kept: however long the script, no more changes
+// are held than can act, and a frame never holds more changes than there are parameters.
+std::vector<Change> resolve(const std::filesystem::path& path, Plugin& plugin, double rate,
+                            std::uint64_t reach, std::ostream& notes) {
     std::ifstream in(path);
     if (!in) {
         std::error_code error;
@@ -58,41 +64,75 @@ std::vector<Change> resolve(const std::filesystem::path& path, Plugin& plugin, d
             "'" + path.string() + "'" +
             (std::filesystem::exists(path, error) ? " cannot be read." : " does not exist."));
     }
-    const auto points = parseAutomation(in, path.string());
     const auto parameters = plugin.parameters();
-    std::vector<Change> changes;
-    for (const AutomationPoint& p : points) {
-        const ParameterDescription& d = findParameter(parameters, p.parameter, plugin.name());
-        const std::uint64_t length = p.ramp ? p.ramp->frames(rate) : 0;
-        if (length > std::numeric_limits<std::uint32_t>::max()) {
-            throw Failure(path.string() + ":" + std::to_string(p.line) +
-                          ": that ramp is too long.");
+    struct Last {
+        float to;
+        std::uint32_t rampFrames;
+        std::optional<float> from; // the value an earlier change at the same frame set
+    };
+    std::map<std::pair<std::uint64_t, AudioUnitParameterID>, Last> last;
+    struct Clamped {
+        std::uint64_t line;
+        std::string value;
+        std::size_t more = 0;
+    };
+    std::map<AudioUnitParameterID, Clamped> clamped; // the first line for each parameter
+    const std::string reachText = std::to_string(reach) + " frames with the plug-in's tail";
+    parseAutomation(in, path.string(), [&](const AutomationPoint& p) {
+        const std::string where = path.string() + ":" + std::to_string(p.line) + ": ";
+        const ParameterDescription* d = nullptr;
+        try {
+            d = &findParameter(parameters, p.parameter, plugin.name());
+        } catch (const Failure& failure) {
+            throw Failure(where + failure.what());
         }
-        changes.push_back({p.at.frames(rate), d.id, 0, p.value, std::uint32_t(length)});
+        const double frame = p.at.frames(rate);
+        if (!(frame < double(reach))) {
+            throw Failure(where + "that time is past the end of the render (" + reachText +
+                          "), so the change would never be heard.");
+        }
+        const double length = p.ramp ? p.ramp->frames(rate) : 0;
+        if (length > double(reach)) {
+            throw Failure(where + "that ramp is longer than the whole render (" + reachText + ").");
+        }
+        if (length > double(std::numeric_limits<std::uint32_t>::max())) {
+            throw Failure(where + "that ramp is too long.");
+        }
+        if (p.value < d->info.minValue || p.value > d->info.maxValue) {
+            if (const auto [at, first] = clamped.try_emplace(d->id, Clamped{p.line, p.valueText});
+                !first) {
+                ++at->second.more;
+            }
+        }
+        const Last change{p.value, std::uint32_t(length), std::nullopt};
+        if (const auto [at, first] = last.try_emplace({std::uint64_t(frame), d->id}, change);
+            !first) {
+            at->second = {change.to, change.rampFrames, at->second.to};
+        }
+    });
+    for (const auto& [id, c] : clamped) {
+        const auto d = std::find_if(parameters.begin(), parameters.end(),
+                                    [&](const ParameterDescription& p) { return p.id == id; });
+        notes << path.string() << ":" << c.line << ": " << c.value << " is outside " << d->name
+              << "'s range, " << d->info.minValue << " to " << d->info.maxValue << "; "
+              << plugin.name() << " clamps it"
+              << (c.more > 0 ? " (and " + std::to_string(c.more) + " more values of " + d->name +
+                                   " later in the file)"
+                             : std::string())
+              << ".\n";
     }
-    std::stable_sort(changes.begin(), changes.end(),
-                     [](const Change& a, const Change& b) { return a.frame < b.frame; });
     // A ramp glides from the value the script left the parameter at.
+    std::vector<Change> changes;
     std::map<AudioUnitParameterID, float> held;
-    for (Change& c : changes) {
-        if (held.count(c.id) == 0) {
-            AudioUnitGetParameter(plugin.unit(), c.id, kAudioUnitScope_Global, 0, &held[c.id]);
+    for (const auto& [key, c] : last) {
+        const auto [frame, id] = key;
+        if (held.count(id) == 0) {
+            AudioUnitGetParameter(plugin.unit(), id, kAudioUnitScope_Global, 0, &held[id]);
         }
-        c.from = held[c.id];
-        held[c.id] = c.to;
+        changes.push_back({frame, id, c.from.value_or(held[id]), c.to, c.rampFrames});
+        held[id] = c.to;
     }
-    // Of the changes to one parameter at one frame the plug-in keeps the last, so only that one
-    // is sent: a frame then never holds more changes than there are parameters.
-    std::vector<Change> kept;
-    for (std::size_t k = 0; k < changes.size(); ++k) {
-        const auto later = std::find_if(
-            changes.begin() + std::ptrdiff_t(k) + 1, changes.end(),
-            [&](const Change& c) { return c.frame != changes[k].frame || c.id == changes[k].id; });
-        if (later == changes.end() || later->frame != changes[k].frame) {
-            kept.push_back(changes[k]);
-        }
-    }
-    return kept;
+    return changes;
 }
 
 // Sends the changes that fall in [position, position + frames) and renders those frames, in
@@ -195,11 +235,16 @@ double tailSeconds(const Plugin& plugin) {
 
 } // namespace
 
-RenderResult render(const RenderRequest& request, std::ostream& notes) {
+RenderResult render(const RenderRequest& request, std::ostream& notes,
+                    const ProgressReport& report) {
     if (request.block == 0 || request.block > maximumBlock) {
         throw Failure("The block size must be 1 to " + std::to_string(maximumBlock) + " frames.");
     }
     AudioReader reader(request.input);
+    if (reader.shorterThanItsHeader()) {
+        notes << reader.name() << " holds less audio than its header says; the " << reader.frames()
+              << " frames it holds are rendered.\n";
+    }
     const OutputFormat format = outputFormatFor(request.output, request.sampleFormat);
     Plugin plugin(findComponent(request.plugin));
     const unsigned channels = reader.channels();
@@ -217,28 +262,45 @@ RenderResult render(const RenderRequest& request, std::ostream& notes) {
             throw Failure(plugin.name() + " cannot be bypassed: " + statusText(s) + ".");
         }
     }
+    const auto tail = std::uint64_t(std::ceil(tailSeconds(plugin) * reader.sampleRate()));
+    const auto expected = std::uint64_t(std::max<std::int64_t>(reader.frames(), 0)) + tail;
     const std::vector<Change> changes =
-        request.automation ? resolve(*request.automation, plugin, reader.sampleRate())
-                           : std::vector<Change>{};
+        request.automation
+            ? resolve(*request.automation, plugin, reader.sampleRate(), expected, notes)
+            : std::vector<Change>{};
     plugin.initialize();
 
     AudioWriter writer(request.output, format, reader.sampleRate(), channels);
-    const auto inputFrames = std::uint64_t(std::max<std::int64_t>(reader.frames(), 0));
-    const auto total =
-        inputFrames + std::uint64_t(std::ceil(tailSeconds(plugin) * reader.sampleRate()));
-    Progress progress(stderr, total, double(total) > 5 * reader.sampleRate());
+    std::optional<Progress> bar;
+    if (!report) {
+        bar.emplace(stderr, expected, double(expected) > 5 * reader.sampleRate());
+    }
     std::vector<std::vector<float>> in(channels, std::vector<float>(request.block));
     std::vector<std::vector<float>> out(channels, std::vector<float>(request.block));
     Scheduler scheduler(plugin, changes);
     FlushDenormals flush;
-    for (std::uint64_t position = 0; position < total;) {
-        const auto frames = std::uint32_t(std::min<std::uint64_t>(request.block, total - position));
-        std::vector<std::span<float>> into;
-        for (auto& channel : in) {
-            std::fill(channel.begin(), channel.end(), 0.0f);
-            into.emplace_back(channel.data(), frames);
+    // The input is read to where it really ends, whatever its header said; the tail follows.
+    std::uint64_t end = std::numeric_limits<std::uint64_t>::max();
+    for (std::uint64_t position = 0; position < end;) {
+        auto frames = std::uint32_t(std::min<std::uint64_t>(request.block, end - position));
+        if (end == std::numeric_limits<std::uint64_t>::max()) {
+            std::vector<std::span<float>> into;
+            for (auto& channel : in) {
+                std::fill(channel.begin(), channel.end(), 0.0f);
+                into.emplace_back(channel.data(), frames);
+            }
+            if (const std::size_t got = reader.read(into); got < frames) {
+                end = position + got + tail; // the rest of the block is silence for the tail
+                frames = std::uint32_t(std::min<std::uint64_t>(frames, end - position));
+            }
+        } else {
+            for (auto& channel : in) {
+                std::fill(channel.begin(), channel.end(), 0.0f);
+            }
         }
-        reader.read(into); // past the end, the zeros stay: the tail renders from silence
+        if (frames == 0) {
+            break;
+        }
         scheduler.render(in, out, position, frames);
         std::vector<std::span<const float>> written;
         for (auto& channel : out) {
@@ -246,10 +308,14 @@ RenderResult render(const RenderRequest& request, std::ostream& notes) {
         }
         writer.write(written);
         position += frames;
-        progress.advance(position);
+        if (bar) {
+            bar->advance(position);
+        } else {
+            report(position, std::max(expected, position));
+        }
     }
     writer.commit();
-    return {total, plugin.meters()};
+    return {end, plugin.meters()};
 }
 
 } // namespace orvane::host

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -14,9 +15,9 @@ namespace orvane::host {
 inline constexpr std::uint32_t maximumBlock = 65536;
 
 struct RenderRequest {
-    std::string plugin; // a name, a subtype code or a bundle folder
-    std::filesystem::path input;
-    std::filesystem::path output;
+    std::string plugin;                // a name, a subtype code or a bundle folder
+    std::filesystem::path input;       // "-" for standard input
+    std::filesystem::path output;      // "-" for standard output (a WAV)
     std::vector<std::string> settings; // NAME=VALUE, applied after the preset
     std::optional<std::filesystem::path> preset;
     std::optional<std::filesystem::path> automation;
@@ -30,10 +31,15 @@ struct RenderResult {
     std::optional<std::array<float, 2>> meters; // VU level and gain reduction, where offered
 };
 
-// Reads the input, renders it and the plug-in's tail through the plug-in with the settings
-// from the first sample on, and writes the output only once all of it has rendered. Notes
-// (clamped values) go to `notes`, a progress bar to the terminal for long files. Throws
-// Failure with one sentence for anything it cannot do.
-RenderResult render(const RenderRequest& request, std::ostream& notes);
+// Told how far a render has come: frames done of the frames expected, the tail included.
+using ProgressReport = std::function<void(std::uint64_t done, std::uint64_t expected)>;
+
+// Reads the input to its end, renders it and the plug-in's tail through the plug-in with the
+// settings from the first sample on, and writes the output only once all of it has rendered.
+// Notes (clamped values) go to `notes`; the progress goes to `report`, or without one to a
+// progress bar on the terminal for long files. Throws Failure with one sentence for anything
+// it cannot do.
+RenderResult render(const RenderRequest& request, std::ostream& notes,
+                    const ProgressReport& report = {});
 
 } // namespace orvane::host

@@ -1,17 +1,21 @@
+#include "AudioFile.h"
 #include "Commands.h"
 #include "Render.h"
-
-#include <iomanip>
+#include "RenderMany.h"
 
 namespace orvane::host {
 
-void renderCommand(const RenderRequest& request, std::ostream& out, std::ostream& notes) {
-    const RenderResult result = render(request, notes);
-    out << "Wrote " << request.output.string() << ": " << result.frames << " frames.\n";
-    if (result.meters) {
-        out << std::fixed << std::setprecision(1) << "Meters: level " << (*result.meters)[0]
-            << " VU, gain reduction " << (*result.meters)[1] << " dB.\n";
+void renderCommand(RenderRequest request, const std::vector<std::filesystem::path>& files,
+                   const std::optional<std::filesystem::path>& folder, unsigned jobs,
+                   std::ostream& out, std::ostream& notes) {
+    if (folder) {
+        renderMany(request, files, *folder, jobs, out, notes);
+        return;
     }
+    request.input = files.at(0);
+    request.output = files.at(1);
+    const RenderResult result = render(request, notes);
+    reportRender(request.output, result, isStandardStream(request.output) ? notes : out);
 }
 
 } // namespace orvane::host

@@ -2,15 +2,18 @@
 
 #include "AtomicFile.h"
 #include "Failure.h"
+#include "ParameterValue.h"
 #include "Status.h"
 #include "Utf8.h"
 #include "Words.h"
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
 namespace orvane::host {
@@ -41,11 +44,11 @@ void applySettings(Plugin& plugin, const std::vector<std::string>& settings, std
         const ParameterDescription& p =
             findParameter(parameters, setting.substr(0, equals), plugin.name());
         const std::string text(trim(std::string_view(setting).substr(equals + 1)));
-        float value = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-            throw Failure("'" + text + "' is not a number for " + p.name + ".");
+        const ParameterValue parsed = parameterValue(text);
+        if (!parsed.refusal.empty()) {
+            throw Failure(parsed.refusal + " for " + p.name + ".");
         }
+        const float value = parsed.value;
         const OSStatus s =
             AudioUnitSetParameter(plugin.unit(), p.id, kAudioUnitScope_Global, 0, value, 0);
         if (s != noErr) {
@@ -54,7 +57,14 @@ void applySettings(Plugin& plugin, const std::vector<std::string>& settings, std
         }
         float stored = value;
         AudioUnitGetParameter(plugin.unit(), p.id, kAudioUnitScope_Global, 0, &stored);
-        if (stored != value) {
+        if (stored == value) {
+            continue;
+        }
+        if (value >= p.info.minValue && value <= p.info.maxValue) {
+            notes << p.name << " takes only certain values from " << p.info.minValue << " to "
+                  << p.info.maxValue << "; " << plugin.name() << " set " << text << " to " << stored
+                  << ".\n";
+        } else {
             notes << p.name << " " << text << " is outside " << p.info.minValue << " to "
                   << p.info.maxValue << "; " << plugin.name() << " set it to " << stored << ".\n";
         }
@@ -114,17 +124,16 @@ CFPropertyListRef readPropertyList(const std::filesystem::path& path) {
 }
 
 void writePropertyList(const std::filesystem::path& path, CFPropertyListRef list) {
-    CFDataRef xml =
-        CFPropertyListCreateData(nullptr, list, kCFPropertyListXMLFormat_v1_0, 0, nullptr);
+    const std::unique_ptr<const __CFData, decltype(&CFRelease)> xml(
+        CFPropertyListCreateData(nullptr, list, kCFPropertyListXMLFormat_v1_0, 0, nullptr),
+        &CFRelease);
     if (xml == nullptr) {
         throw Failure("The state cannot be written as a property list.");
     }
     AtomicFile file(path);
-    const auto size = std::size_t(CFDataGetLength(xml));
-    const bool written = ::write(file.descriptor(), CFDataGetBytePtr(xml), size) == ssize_t(size);
-    CFRelease(xml);
-    if (!written) {
-        throw Failure("Cannot write " + quoted(path) + ".");
+    const auto size = std::size_t(CFDataGetLength(xml.get()));
+    if (::write(file.descriptor(), CFDataGetBytePtr(xml.get()), size) != ssize_t(size)) {
+        throw Failure("Cannot write " + quoted(path) + ": " + std::strerror(errno) + ".");
     }
     file.commit();
 }

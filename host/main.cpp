@@ -7,10 +7,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -44,7 +48,11 @@ CLI::Validator numberFrom(double low, double high, bool whole) {
 
 // `sub`'s usage in one line: its name, [OPTIONS] when it has any and its positional words.
 std::string usageOf(const CLI::App& sub) {
-    std::string usage = "orvane " + sub.get_name();
+    std::string usage = sub.get_name();
+    for (const CLI::App* parent = sub.get_parent(); parent != nullptr;
+         parent = parent->get_parent()) {
+        usage = parent->get_name() + " " + usage;
+    }
     std::string positionals;
     bool options = false;
     for (const CLI::Option* o : sub.get_options()) {
@@ -69,6 +77,9 @@ struct CommandLine {
     std::function<void()> run;
 
     RenderRequest render;
+    std::vector<std::filesystem::path> renderFiles;
+    std::optional<std::filesystem::path> outFolder;
+    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     SnapshotRequest snapshot;
     PlotRequest plotting;
     EditorRequest editor;
@@ -163,15 +174,24 @@ struct CommandLine {
             "render", "Renders an audio file through a plug-in, its tail included",
             {"orvane render OrvaneThree in.wav out.wav --set Drive=40 --set \"mid frequency=2400\"",
              "orvane render Orv1 in.flac out.flac --preset warm.aupreset --automation moves.csv "
-             "--block 256"});
+             "--block 256",
+             "ffmpeg -i in.mp3 -f wav - | orvane render OrvaneTwo - - --set Bass=3 | aplay",
+             "orvane render OrvaneOne *.wav --out-dir rendered --jobs 2"});
         sub->add_option("PLUGIN", render.plugin, pluginHelp)->required()->type_name("");
-        sub->add_option("IN", render.input, "A WAV, AIFF or FLAC file, mono or stereo")
+        sub->add_option("FILES", renderFiles,
+                        "IN OUT: the WAV, AIFF or FLAC to read and the file to write, '-' for "
+                        "standard input or output (a WAV); with --out-dir, any number of IN")
             ->required()
             ->type_name("");
-        sub->add_option("OUT", render.output,
-                        "The file to write; its extension names the container")
-            ->required()
-            ->type_name("");
+        sub->add_option_function<std::string>(
+               "--out-dir", [this](const std::string& d) { outFolder = d; },
+               "Writes each IN into DIR under its own name")
+            ->type_name("DIR");
+        sub->add_option("--jobs", jobs,
+                        "Files rendered at once with --out-dir, 1 to 256; the core count unless "
+                        "given")
+            ->check(numberFrom(1, 256, true))
+            ->type_name("N");
         addSettings(*sub, render.settings);
         sub->add_option_function<std::string>(
                "--preset", [this](const std::string& p) { render.preset = p; },
@@ -192,8 +212,12 @@ struct CommandLine {
                "float32 (.wav, .aiff), pcm24 (.flac) or pcm16")
             ->type_name("FORMAT");
         sub->callback([this] {
+            if (!outFolder && renderFiles.size() != 2) {
+                throw CLI::ValidationError(
+                    "render takes IN and OUT, or any number of IN with --out-dir DIR");
+            }
             run = [this] {
-                renderCommand(render, std::cout, std::cerr);
+                renderCommand(render, renderFiles, outFolder, jobs, std::cout, std::cerr);
             };
         });
     }
@@ -319,10 +343,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (first == "help") {
-        if (argc > 2 && isCommand(line.app, argv[2])) {
+        if (argc == 2) {
+            std::cout << line.app.help();
+        } else if (isCommand(line.app, argv[2])) {
             std::cout << line.app.get_subcommand(argv[2])->help("orvane");
         } else {
-            std::cout << line.app.help();
+            std::cerr << "orvane: unknown command '" << argv[2] << "'.\n" << line.app.help();
+            return 2;
         }
         return 0;
     }

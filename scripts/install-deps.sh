@@ -33,7 +33,8 @@ packages=(
 # sord_validate it runs, ecasound and Ardour's headless Lua tool for the host tests; dpkg-dev's
 # dpkg-shlibdeps and file, which CPack's package generator runs, for the package test; a headless
 # chromium for the demo's page; Qtractor, whose plug-in scan loads the CLAP plug-ins; strace,
-# which records every program the test command runs, so that each is checked to come from here.
+# which records every program the test command runs, so that each is checked to come from here;
+# ffmpeg, whose streams (written to a pipe, their length unknown) orvane render reads.
 checks=(
     clang-format
     clang-14
@@ -55,6 +56,7 @@ checks=(
     chromium
     qtractor
     strace
+    ffmpeg
 )
 set_name=tests list=0
 for option in "$@"; do

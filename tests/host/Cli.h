@@ -22,10 +22,11 @@ inline std::string slurp(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Runs the orvane executable with the given words, as a person at a shell would.
-inline CliResult orvane(const std::vector<std::string>& words) {
+// Runs the orvane executable with the given words, as a person at a shell would; `before` is
+// shell text ahead of the command (a variable, a limit).
+inline CliResult orvane(const std::vector<std::string>& words, const std::string& before = "") {
     const TempFolder capture;
-    std::string command = "'" ORVANE_EXECUTABLE "'";
+    std::string command = before + "'" ORVANE_EXECUTABLE "'";
     for (const std::string& w : words) {
         std::string quoted;
         for (char c : w) {

@@ -85,6 +85,79 @@ TEST(AudioFile, WrittenFilesReadBack) {
     }
 }
 
+std::string bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Sets the 32-bit field at `at`, in the byte order the container uses.
+void setField(std::string& bytes, std::size_t at, std::uint32_t value, bool bigEndian) {
+    for (std::size_t k = 0; k < 4; ++k) {
+        bytes[at + k] = char(value >> (bigEndian ? 24 - 8 * k : 8 * k));
+    }
+}
+
+// The same file as a program writing to a pipe leaves it: it could not go back to fill in the
+// length, so the header holds a stand-in (0xFFFFFFFF for WAV, 0 for AIFF and FLAC).
+std::string asStreamed(std::string bytes, const std::string& container) {
+    if (container == "wav") {
+        setField(bytes, 4, 0xFFFFFFFF, false);
+        setField(bytes, bytes.find("data") + 4, 0xFFFFFFFF, false);
+    } else if (container == "aiff") {
+        setField(bytes, 4, 0, true);
+        setField(bytes, bytes.find("COMM") + 10, 0, true); // the frame count
+        setField(bytes, bytes.find("SSND") + 4, 0, true);
+    } else {
+        // STREAMINFO's 36-bit sample count ends its 22nd byte; the MD5 of the audio follows.
+        const std::size_t info = 8;
+        bytes[info + 13] = char(bytes[info + 13] & 0xF0);
+        setField(bytes, info + 14, 0, true);
+        std::fill(bytes.begin() + info + 18, bytes.begin() + info + 34, '\0');
+    }
+    return bytes;
+}
+
+TEST(AudioFile, StreamedAndCutShortFilesAreReadToTheirEnd) {
+    const struct {
+        const char* container;
+        bool cut;          // the last quarter of the bytes gone
+        double tolerance;  // pcm16
+        std::size_t holds; // frames written
+    } cases[] = {
+        {"wav", false, 0, 5000},
+        {"aiff", false, 1.0 / (1 << 15), 5000},
+        {"flac", false, 1.0 / (1 << 15), 5000},
+        {"wav", true, 0, 5000},
+    };
+    test::TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.container) + (c.cut ? " cut" : " streamed") + " " +
+                     std::to_string(c.holds));
+        const std::string name = std::string("whole.") + c.container;
+        const Channels written = testSignal(2, c.holds);
+        writeFile(folder / name,
+                  outputFormatFor(name, c.tolerance > 0 ? "pcm16" : std::optional<std::string>()),
+                  44100, written, 5000);
+        std::string bytes = bytesOf(folder / name);
+        bytes = c.cut ? bytes.substr(0, bytes.size() * 3 / 4) : asStreamed(bytes, c.container);
+        const auto changed = folder / (std::string("changed.") + c.container);
+        std::ofstream(changed, std::ios::binary) << bytes;
+        // Two float samples a frame after the data chunk's header.
+        const std::size_t holds = c.cut ? (bytes.size() - bytes.find("data") - 8) / 8 : c.holds;
+
+        AudioReader reader(changed);
+        EXPECT_EQ(reader.frames(), std::int64_t(holds));
+        EXPECT_EQ(reader.shorterThanItsHeader(), c.cut);
+        const Channels read = readFile(reader, 1024);
+        for (unsigned ch = 0; ch < 2; ++ch) {
+            ASSERT_EQ(read[ch].size(), holds);
+            for (std::size_t n = 0; n < holds; ++n) {
+                ASSERT_NEAR(read[ch][n], written[ch][n], c.tolerance) << "frame " << n;
+            }
+        }
+    }
+}
+
 TEST(AudioFile, AbandonedOutputLeavesNothingAndClobbersNothing) {
     test::TempFolder folder;
     const auto destination = folder / "out.wav";
@@ -107,14 +180,6 @@ TEST(AudioFile, BadInputIsRefusedWithOneSentence) {
     std::ofstream(folder / "notes.txt") << "not audio at all, just words\n";
     writeFile(folder / "six.wav", outputFormatFor("six.wav", std::nullopt), 48000,
               testSignal(6, 10), 10);
-    for (const char* name : {"whole.wav", "whole.aiff"}) {
-        writeFile(folder / name, outputFormatFor(name, std::nullopt), 48000, testSignal(2, 1000),
-                  1000);
-        std::ifstream whole(folder / name, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(whole)), {});
-        std::ofstream(folder / (std::string("cut-") + name), std::ios::binary)
-            << bytes.substr(0, bytes.size() - 100);
-    }
 
     struct Case {
         const char* what;
@@ -126,8 +191,6 @@ TEST(AudioFile, BadInputIsRefusedWithOneSentence) {
         {"a folder", [&] { AudioReader{folder.path}; }, "is a folder"},
         {"not audio", [&] { AudioReader(folder / "notes.txt"); }, "as audio"},
         {"six channels", [&] { AudioReader(folder / "six.wav"); }, "has 6 channels"},
-        {"WAV cut short", [&] { AudioReader(folder / "cut-whole.wav"); }, "is cut short"},
-        {"AIFF cut short", [&] { AudioReader(folder / "cut-whole.aiff"); }, "is cut short"},
         {"unknown extension", [] { outputFormatFor("out.mp3", std::nullopt); }, ".wav, .aiff"},
         {"float FLAC", [] { outputFormatFor("out.flac", "float32"); }, "FLAC cannot"},
         {"unknown format", [] { outputFormatFor("out.wav", "pcm12"); }, "Unknown sample format"},

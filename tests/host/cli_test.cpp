@@ -1,5 +1,6 @@
 // The orvane command end to end: the executable run as a person runs it, on files written and
 // read back, against the plug-ins on the search path.
+#include "Audio.h"
 #include "Cli.h"
 #include "host/AudioFile.h"
 #include "host/Plugin.h"
@@ -8,39 +9,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 
 namespace orvane::test {
 namespace {
-
-using Channels = std::vector<std::vector<float>>;
-
-Channels music(unsigned channels, std::size_t frames) {
-    Channels s(channels, std::vector<float>(frames));
-    for (unsigned c = 0; c < channels; ++c) {
-        for (std::size_t n = 0; n < frames; ++n) {
-            const double t = double(n) / 44100;
-            s[c][n] =
-                float(0.4 * std::sin(2 * M_PI * (110 + 40 * c) * t) +
-                      0.2 * std::sin(2 * M_PI * 3100 * t) * std::exp(-8 * std::fmod(t, 0.25)));
-        }
-    }
-    return s;
-}
-
-void writeWav(const std::filesystem::path& path, const Channels& s, double rate = 44100) {
-    host::AudioWriter writer(path, host::outputFormatFor(path, std::nullopt), rate,
-                             unsigned(s.size()));
-    writer.write(std::vector<std::span<const float>>(s.begin(), s.end()));
-    writer.commit();
-}
-
-Channels readWav(const std::filesystem::path& path) {
-    host::AudioReader reader(path);
-    Channels s(reader.channels(), std::vector<float>(std::size_t(reader.frames())));
-    std::vector<std::span<float>> spans(s.begin(), s.end());
-    reader.read(spans);
-    return s;
-}
 
 // The same render made here, through the C API alone: settings before initialising, the
 // input and then the 0.12 s tail in blocks of `block` frames.
@@ -208,7 +180,7 @@ TEST(Cli, BadInputGetsOneSentenceAndNoOutput) {
     writeWav(folder / "in.wav", music(1, 1000));
     writeWav(folder / "six.wav", music(6, 100));
     std::ofstream(folder / "text.wav") << "this is not audio";
-    std::ofstream(folder / "bad.csv") << "0.5, Drive, 40\n1.0, Drive\n";
+    std::ofstream(folder / "bad.csv") << "0.05, Drive, 40\n1.0, Drive\n";
     const struct {
         std::vector<std::string> words;
         const char* says;
@@ -243,6 +215,128 @@ TEST(Cli, BadInputGetsOneSentenceAndNoOutput) {
         EXPECT_FALSE(std::filesystem::exists(folder / "out.wav"));
     }
     EXPECT_EQ(folder.entries(), 4u) << "no temporary file may be left behind";
+}
+
+TEST(Cli, MessagesSayWhatHappened) {
+    TempFolder folder;
+    const auto path = [&](const char* name) {
+        return (folder / name).string();
+    };
+    writeWav(folder / "in.wav", music(1, 1000));
+    writeWav(folder / "low.wav", music(1, 1000), 7999);
+    writeWav(folder / "high.wav", music(1, 1000), 768000);
+    {
+        const std::string whole = slurp(folder / "in.wav");
+        std::ofstream(folder / "cut.wav", std::ios::binary) << whole.substr(0, whole.size() - 400);
+    }
+    const std::map<std::string, std::string> scripts{
+        {"huge.csv", "0.01, Drive, 40\n0, Drive, 1e39\n"},
+        {"clamped.csv", "0.01, Drive, 1e38\n0.02, Drive, -2e38\n0.03, Drive, 50\n"},
+        {"bom.csv", "\xEF\xBB\xBF"
+                    "0, Drive, 40\n"},
+        {"far.csv", "0, Drive, 40\n1e300f, Drive, 40\n"},
+        {"ramp.csv", "0, Drive, 40, 1e20f\n"},
+        {"name.csv", "0, Drive, 40\n0, Bass, 1\n"},
+    };
+    for (const auto& [name, text] : scripts) {
+        std::ofstream(folder / name) << text;
+    }
+    const auto render = [&](const char* input, const char* output, std::vector<std::string> more) {
+        std::vector<std::string> words{"render", "OrvaneOne", path(input), path(output)};
+        words.insert(words.end(), more.begin(), more.end());
+        return words;
+    };
+    const struct {
+        std::vector<std::string> words;
+        int exitCode;
+        std::string says;     // on standard error
+        const char* never;    // nor this, where given
+        std::string before{}; // shell text ahead of the command
+    } cases[] = {
+        {render("in.wav", "out.wav", {"--set", "Low Cut=0.5"}), 0,
+         "Low Cut takes only certain values from 0 to 1; Velmor: OrvaneOne set 0.5 to 1.",
+         "outside"},
+        {render("in.wav", "out.wav", {"--set", "Drive=1e-50"}), 0, "", "not a number"},
+        {render("in.wav", "out.wav", {"--set", "Drive=1e39"}), 1,
+         "'1e39' is beyond the largest value a parameter can take (3.4e38) for Drive.", nullptr},
+        {render("in.wav", "out.wav", {"--automation", path("huge.csv")}), 1,
+         "huge.csv:2: '1e39' is beyond the largest value", "refused"},
+        {render("in.wav", "out.wav", {"--automation", path("clamped.csv")}), 0,
+         "clamped.csv:1: 1e38 is outside Drive's range, 0 to 100; Velmor: OrvaneOne clamps it (and "
+         "1 "
+         "more values of Drive later in the file).",
+         "clamped.csv:3"},
+        {render("in.wav", "out.wav", {"--automation", path("bom.csv")}), 0, "", "not a time"},
+        {render("in.wav", "out.wav", {"--automation", path("far.csv")}), 1,
+         "far.csv:2: that time is past the end of the render (6292 frames with the plug-in's "
+         "tail), so the change would never be heard.",
+         nullptr},
+        {render("in.wav", "out.wav", {"--automation", path("ramp.csv")}), 1,
+         "ramp.csv:1: that ramp is longer than the whole render", nullptr},
+        {render("in.wav", "out.wav", {"--automation", path("name.csv")}), 1,
+         "name.csv:2: Velmor: OrvaneOne has no parameter called 'Bass'", nullptr},
+        {render("cut.wav", "out.wav", {}), 0,
+         "'" + path("cut.wav") + "' holds less audio than its header says; the 900 frames it " +
+             "holds are rendered.",
+         "cut short"},
+        {render("low.wav", "out.wav", {}), 1,
+         "Velmor: OrvaneOne does not take audio at 7999 Hz: it takes 8000 to 384000 Hz.", "status"},
+        {render("high.wav", "out.wav", {}), 1,
+         "Velmor: OrvaneOne does not take audio at 768000 Hz: it takes 8000 to 384000 Hz.",
+         "status"},
+        {render("in.wav", "out.flac", {}), 1,
+         "Cannot write '" + path("out.flac") + "': File too large.", "decoder",
+         "trap '' XFSZ; ulimit -f 1; "},
+        {render("in.wav", "out.wav", {}), 1,
+         "Cannot write '" + path("out.wav") + "': File too large.", nullptr,
+         "trap '' XFSZ; ulimit -f 1; "},
+        {{"preset", "save", "OrvaneOne", path("nowhere/p.aupreset")},
+         1,
+         "No such file or directory",
+         nullptr},
+        {{"preset", "save"}, 1, "Usage: orvane preset save [OPTIONS] PLUGIN FILE", "orvane save"},
+        {{"help", "nonexistent"}, 2, "unknown command 'nonexistent'", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words.back());
+        const auto result = orvane(c.words, c.before);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        if (c.never != nullptr) {
+            EXPECT_EQ(result.err.find(c.never), std::string::npos) << result.err;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.flac"));
+}
+
+TEST(Cli, ABundleNamedByPathIsUsedOverAnInstalledOne) {
+    // A copy of an installed bundle, told apart by its name.
+    TempFolder folder;
+    const auto copy = folder / "copy" / "OrvaneOne.component";
+    std::filesystem::create_directories(copy.parent_path());
+    std::filesystem::copy(BUNDLE_DIR "/OrvaneOne.component", copy,
+                          std::filesystem::copy_options::recursive);
+    std::string info = slurp(copy / "Contents" / "Info.plist");
+    const auto name = info.find(": OrvaneOne<");
+    ASSERT_NE(name, std::string::npos) << info;
+    info.replace(name, 11, ": OrvaneOne Copy");
+    std::ofstream(copy / "Contents" / "Info.plist") << info;
+    writeWav(folder / "in.wav", music(1, 1000));
+
+    const auto described = orvane({"info", copy.string()});
+    EXPECT_EQ(described.exitCode, 0) << described.err;
+    EXPECT_EQ(described.out.rfind("Velmor: OrvaneOne Copy\n", 0), 0u) << described.out;
+    const auto rendered = orvane(
+        {"render", copy.string(), (folder / "in.wav").string(), (folder / "out.wav").string()});
+    EXPECT_EQ(rendered.exitCode, 0) << rendered.err;
+    EXPECT_EQ(orvane({"info", "OrvaneOne"}).out.rfind("Velmor: OrvaneOne\n", 0), 0u);
+
+    const auto listed = orvane({"list"}, "AUDIO_COMPONENT_PATH='" BUNDLE_DIR ":" +
+                                             copy.parent_path().string() + "' ");
+    EXPECT_NE(listed.out.find(copy.string() + "  (shadowed by " BUNDLE_DIR "/OrvaneOne.component)"),
+              std::string::npos)
+        << listed.out;
+    EXPECT_EQ(listed.err.find("shadowed"), std::string::npos) << listed.err;
 }
 
 } // namespace

@@ -195,6 +195,16 @@ TEST(Bundles, SearchPathOrderAndRescan) {
     EXPECT_EQ(text(ownPath.get()), TEST_BUNDLES "/TestGain.component");
     AudioComponentInstanceDispose(running);
 
+    // The copy is out of every search, yet one handle away for a host that names its bundle.
+    AudioComponent shadowed = OrvaneComponentFindNextShadowed(nullptr);
+    ASSERT_NE(shadowed, nullptr);
+    EXPECT_EQ(OrvaneComponentFindNextShadowed(shadowed), nullptr);
+    Ref<CFStringRef> copyPath(OrvaneComponentCopyBundlePath(shadowed));
+    EXPECT_EQ(text(copyPath.get()), extra.path("Copy.component").string());
+    AudioUnit copyUnit = nullptr;
+    EXPECT_EQ(AudioComponentInstanceNew(shadowed, &copyUnit), noErr);
+    AudioComponentInstanceDispose(copyUnit);
+
     AudioComponent added = findComponent(code("TNew"));
     ASSERT_NE(added, nullptr);
     AudioUnit unit = nullptr;

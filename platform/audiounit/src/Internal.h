@@ -51,9 +51,12 @@ void forgetListenersOf(AudioUnit unit);
 namespace audiounit {
 
 // Every component known to the process. Components are never removed, so handles stay valid.
+// A bundle's component whose codes an earlier one already has is kept aside as shadowed: a
+// search never finds it, but a host that names its bundle can still use it.
 struct Components {
     std::mutex mutex;
     std::vector<std::unique_ptr<OpaqueAudioComponent>> list;
+    std::vector<std::unique_ptr<OpaqueAudioComponent>> shadowed;
 };
 Components& components();
 

@@ -209,26 +209,19 @@ std::unique_ptr<OpaqueAudioComponent> readEntry(CFTypeRef item, const std::strin
     return component;
 }
 
-// Adds a component to the process's list unless one with the same type, subtype and
-// manufacturer is there already; that is not an error of this bundle's (the search path says
-// which one wins), only a problem to list.
-void registerComponent(Scan& scan, std::unique_ptr<OpaqueAudioComponent> component,
-                       const std::string& where) {
+// Adds a component to the process's list, or aside as shadowed when one with the same type,
+// subtype and manufacturer is there already; that is not an error of this bundle's (the search
+// path says which one wins).
+void registerComponent(std::unique_ptr<OpaqueAudioComponent> component) {
     const AudioComponentDescription& d = component->description;
     auto& all = audiounit::components();
     std::lock_guard lock(all.mutex);
-    auto same = std::find_if(all.list.begin(), all.list.end(), [&](auto& c) {
+    const bool shadowed = std::any_of(all.list.begin(), all.list.end(), [&](auto& c) {
         return c->description.componentType == d.componentType &&
                c->description.componentSubType == d.componentSubType &&
                c->description.componentManufacturer == d.componentManufacturer;
     });
-    if (same != all.list.end()) {
-        scan.problems.push_back(
-            where + " (\"" + component->name + "\") is shadowed by the same component in " +
-            ((*same)->bundlePath.empty() ? "this process" : (*same)->bundlePath));
-        return;
-    }
-    all.list.push_back(std::move(component));
+    (shadowed ? all.shadowed : all.list).push_back(std::move(component));
 }
 
 // Reads one bundle; the caller holds the scan lock. Returns the status of its first problem.
@@ -264,7 +257,7 @@ OSStatus addBundle(Scan& scan, const std::string& path) {
         if (auto component = readEntry(CFArrayGetValueAtIndex(entries, i), where, note)) {
             component->bundlePath = path;
             component->executablePath = *executablePath;
-            registerComponent(scan, std::move(component), where);
+            registerComponent(std::move(component));
         }
     }
     if (first == noErr) {
@@ -417,4 +410,17 @@ CFStringRef OrvaneComponentCopyBundlePath(AudioComponent inComponent) {
     }
     return CFStringCreateWithCString(nullptr, inComponent->bundlePath.c_str(),
                                      kCFStringEncodingUTF8);
+}
+
+AudioComponent OrvaneComponentFindNextShadowed(AudioComponent inComponent) {
+    audiounit::scanOnce();
+    auto& c = audiounit::components();
+    std::lock_guard lock(c.mutex);
+    auto at = c.shadowed.begin();
+    if (inComponent != nullptr) {
+        at = std::find_if(c.shadowed.begin(), c.shadowed.end(),
+                          [&](auto& s) { return s.get() == inComponent; });
+        at = at == c.shadowed.end() ? at : at + 1;
+    }
+    return at == c.shadowed.end() ? nullptr : at->get();
 }

@@ -7,7 +7,8 @@ set -euo pipefail
 # One package a line. What every build needs: the compiler and build tools; CLI11 for the
 # command line; cairo and pango for drawing, and the faces behind the panel's fonts (a bold book
 # serif and a geometric sans with a demi weight); GTK 3 for the editor window; ALSA for sound;
-# the LV2 headers and Xlib for the LV2 plug-ins and their editor.
+# the LV2 headers and Xlib for the LV2 plug-ins and their editor; help2man for orvane's manual
+# page.
 packages=(
     g++
     cmake
@@ -24,13 +25,17 @@ packages=(
     libasound2-dev
     lv2-dev
     libx11-dev
+    help2man
 )
 # What the tests and benchmarks add: the format check, clang with its sanitizer runtimes,
 # GoogleTest and Google Benchmark; a virtual X display with mouse moves and screen dumps for the
 # editor window's end-to-end test; lilv and Debian's lv2info, lv2ls and lv2apply for the LV2
 # plug-ins; jalv on a dummy JACK server for their editor; lv2_validate (in lv2-dev), ecasound and
 # Ardour's headless Lua tool for the host tests; dpkg-dev's dpkg-shlibdeps for the package test;
-# a headless chromium for the demo's page; Qtractor, whose plug-in scan loads the CLAP plug-ins.
+# a headless chromium for the demo's page; Qtractor, whose plug-in scan loads the CLAP plug-ins;
+# GStreamer's command-line tools with its LV2 element (in plugins-bad; audioconvert in -base,
+# wavparse and wavenc in -good) and ffmpeg, whose lv2 filter the pipeline tests run; lintian,
+# which the package test runs on the package it builds, with file and man-db, which it also uses.
 checks=(
     clang-format
     clang-14
@@ -49,6 +54,14 @@ checks=(
     dpkg-dev
     chromium
     qtractor
+    gstreamer1.0-tools
+    gstreamer1.0-plugins-base
+    gstreamer1.0-plugins-good
+    gstreamer1.0-plugins-bad
+    ffmpeg
+    lintian
+    file
+    man-db
 )
 case "${1:-}" in
 --demo) ;;

@@ -10,8 +10,8 @@
 # ahead of every source, gives that one symbol default visibility, and a version script keeps
 # anything else from being exported. The bundle links the kit statically and the platform's
 # shared libraries with an RPATH that finds them in the build tree and, installed, $ORIGIN-relative
-# in <prefix>/lib (bundles in <prefix>/lib/audio-components) or ~/.local/lib (bundles in
-# ~/.audio-components). The Info.plist template is filled by
+# in <prefix>/lib/orvane (bundles in <prefix>/lib/audio-components) or ~/.local/lib/orvane
+# (bundles in ~/.audio-components). The Info.plist template is filled by
 # configure_file(@ONLY) with BUNDLE_NAME, BUNDLE_EXECUTABLE, FACTORY_FUNCTION and
 # PROJECT_VERSION, plus any variable the caller has set. A generator program is run by the build
 # with the Info.plist's path as its argument instead. INSTALL puts the bundle in
@@ -64,7 +64,7 @@ function(orvane_add_bundle target)
   orvane_export_only(${target} SYMBOL ${arg_FACTORY} NAME ${arg_NAME} FOLDER ${contents}/${machine})
   target_link_libraries(${target} PRIVATE orvane_kit)
   set_target_properties(${target} PROPERTIES
-    INSTALL_RPATH "$ORIGIN/../../../..;$ORIGIN/../../../../.local/${CMAKE_INSTALL_LIBDIR}")
+    INSTALL_RPATH "$ORIGIN/../../../../orvane;$ORIGIN/../../../../.local/${ORVANE_LIBRARY_INSTALL_DIR}")
 
   if(arg_RESOURCES)
     add_custom_command(TARGET ${target} POST_BUILD

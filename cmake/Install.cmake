@@ -1,8 +1,11 @@
 # Where `cmake --install` puts things. Everything is relative to the prefix, so that one build
 # installs for a user or for the system, and CPack can package it:
 #
-#   <prefix>/bin/orvane                 finds the platform libraries at $ORIGIN/../lib
-#   <prefix>/lib/liborvane_*.so
+#   <prefix>/bin/orvane                 finds the platform libraries at $ORIGIN/../lib/orvane
+#   <prefix>/lib/orvane/liborvane_*.so  the programs' and bundles' own libraries, in a private
+#                                       folder: no other package links them, so they need no
+#                                       soname versions and no ldconfig
+#   <prefix>/share/man/man1/orvane.1.gz, <prefix>/share/doc/orvane/{copyright,changelog.gz}
 #   LV2, component bundles, orvane.clap under a prefix in the user's home (the default,
 #                                       ~/.local): ~/.lv2, ~/.audio-components and ~/.clap,
 #                                       where hosts look for a user's plug-ins; under any other
@@ -18,6 +21,7 @@ endif()
 # Debian's multiarch folder is for libraries other packages link; ours are the programs' own.
 set(CMAKE_INSTALL_LIBDIR lib CACHE PATH "Object code libraries (lib)")
 include(GNUInstallDirs)
+set(ORVANE_LIBRARY_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/orvane)
 
 install(CODE [[
   set(ORVANE_HOME "$ENV{HOME}")

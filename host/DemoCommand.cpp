@@ -60,7 +60,7 @@ void demoCommand(const std::filesystem::path& folder, std::ostream& out, std::os
         out << "Wrote " << request.output.string() << " through " << take.plugin;
         if (result.meters) {
             out << " (level " << (*result.meters)[0] << " VU, reduction " << (*result.meters)[1]
-                << " dB at the end)";
+                << " dB after its tail)";
         }
         out << ".\n";
         SnapshotRequest picture;
@@ -69,7 +69,9 @@ void demoCommand(const std::filesystem::path& folder, std::ostream& out, std::os
         picture.settings = take.settings;
         picture.scale = 2;
         picture.input = input;
-        snapshot(picture, notes);
+        // The page gives the meters as read when the picture is taken: the render's last
+        // reading comes after the tail, when the level has fallen back.
+        const auto shown = snapshot(picture, notes);
         out << "Wrote " << picture.output.string() << ", its editor at the end of the demo.\n";
         PlotRequest chart;
         chart.plugin = take.plugin;
@@ -80,7 +82,7 @@ void demoCommand(const std::filesystem::path& folder, std::ostream& out, std::os
             << ", its response, level curve and gain reduction.\n";
         page.push_back({take.plugin, take.settings, request.output.filename().string(),
                         picture.output.filename().string(), chart.output.filename().string(),
-                        result.meters});
+                        shown});
     }
     writeDemoPage(folder, input.filename().string(), page);
     out << "Wrote " << (folder / "index.html").string()

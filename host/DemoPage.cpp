@@ -68,8 +68,10 @@ std::string section(const DemoTake& take, const std::string& dry) {
     html << "</table>\n<div>\n<div class=\"players\">" << player("Dry input", dry)
          << player("Through " + take.plugin, take.audio) << "</div>\n";
     if (take.meters) {
-        char line[96];
-        std::snprintf(line, sizeof line, "At the end: level %.1f VU, gain reduction %.1f dB.",
+        char line[128];
+        std::snprintf(line, sizeof line,
+                      "The meters when the editor picture was taken, at the end of the input: "
+                      "level %+.1f VU, gain reduction %.1f dB.",
                       double((*take.meters)[0]), double((*take.meters)[1]));
         html << "<p class=\"note\">" << line << "</p>\n";
     }
@@ -92,7 +94,8 @@ void writeDemoPage(const std::filesystem::path& folder, const std::string& dry,
          << style << "</style>\n</head>\n<body>\n<h1>Orvane demo</h1>\n"
          << "<p>Eight seconds of drums, a bass line and a sine sweep, rendered through each of the "
             "three channel strips with the settings shown. Each editor picture shows the panel "
-            "at the end of the demo; each plot shows what the settings do.</p>\n";
+            "at the end of the input, before the plug-in's tail; each plot shows what the "
+            "settings do.</p>\n";
     for (const DemoTake& take : takes) {
         html << section(take, dry);
     }

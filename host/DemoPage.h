@@ -13,7 +13,8 @@ struct DemoTake {
     std::string plugin;
     std::vector<std::string> settings; // NAME=VALUE
     std::string audio, editor, plot;
-    std::optional<std::array<float, 2>> meters; // VU level and gain reduction at the end
+    // VU level and gain reduction when the editor picture was taken, at the end of the input.
+    std::optional<std::array<float, 2>> meters;
 };
 
 // Writes `index.html` into the folder: for each take its settings, its editor picture, its plot

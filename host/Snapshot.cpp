@@ -18,7 +18,7 @@ namespace {
 constexpr double pollsPerSecond = 30;
 } // namespace
 
-void snapshot(const SnapshotRequest& request, std::ostream& notes) {
+std::optional<std::array<float, 2>> snapshot(const SnapshotRequest& request, std::ostream& notes) {
     if (!(request.scale >= 1 && request.scale <= 4)) {
         throw Failure("The scale must be 1 to 4.");
     }
@@ -50,6 +50,7 @@ void snapshot(const SnapshotRequest& request, std::ostream& notes) {
     if (!window.render(request.scale)->writePng(request.output)) {
         throw Failure("Cannot write " + quoted(request.output) + ".");
     }
+    return plugin.meters();
 }
 
 } // namespace orvane::host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -18,7 +19,9 @@ struct SnapshotRequest {
 
 // Opens the plug-in's editor in an offscreen window, renders the input through the plug-in
 // while the editor polls it as it would in real time, and writes the whole editor as a PNG.
-// Failure with one sentence for anything it cannot do; then no file is written. Main thread.
-void snapshot(const SnapshotRequest& request, std::ostream& notes);
+// Returns the meters (VU level and gain reduction) as the plug-in read them when the picture was
+// taken, at the end of the input, where it offers them. Failure with one sentence for anything
+// it cannot do; then no file is written. Main thread.
+std::optional<std::array<float, 2>> snapshot(const SnapshotRequest& request, std::ostream& notes);
 
 } // namespace orvane::host

@@ -25,6 +25,7 @@ constexpr const char* prefixes = R"(@prefix atom:  <http://lv2plug.in/ns/ext/ato
 @prefix foaf:  <http://xmlns.com/foaf/0.1/> .
 @prefix lv2:   <http://lv2plug.in/ns/lv2core#> .
 @prefix patch: <http://lv2plug.in/ns/ext/patch#> .
+@prefix pg:    <http://lv2plug.in/ns/ext/port-groups#> .
 @prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .
 @prefix pset:  <http://lv2plug.in/ns/ext/presets#> .
 @prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .
@@ -105,17 +106,46 @@ std::string meterPort(std::uint32_t port, const char* name, float minimum, float
     return out.str();
 }
 
-std::string audioPort(std::uint32_t port, std::uint32_t channels) {
+// The audio inputs and the audio outputs each form a port group, the plug-in's main input and
+// main output: hosts that pass a plug-in's channels as one stream (GStreamer) take only grouped
+// ports as one, and the designations tell them which channel is which.
+std::string groupUri(const std::string& plugin, bool input) {
+    return plugin + (input ? "#main-input" : "#main-output");
+}
+
+const char* groupClass(std::uint32_t channels) {
+    return channels == 2 ? "pg:StereoGroup" : "pg:MonoGroup";
+}
+
+std::string groups(const std::string& uri, std::uint32_t channels) {
+    std::ostringstream out;
+    for (const bool input : {true, false}) {
+        out << iri(groupUri(uri, input)) << "\n    a "
+            << (input ? "pg:InputGroup" : "pg:OutputGroup") << " , " << groupClass(channels)
+            << " ;\n    lv2:symbol " << quoted(input ? "main_in" : "main_out")
+            << " ;\n    rdfs:label " << quoted(input ? "Input" : "Output");
+        if (!input) {
+            out << " ;\n    pg:source " << iri(groupUri(uri, true));
+        }
+        out << " .\n\n";
+    }
+    return out.str();
+}
+
+std::string audioPort(const std::string& uri, std::uint32_t port, std::uint32_t channels) {
     const bool input = port < firstAudioPort + channels;
+    const bool left = (port - firstAudioPort) % 2 == 0;
     std::string name = input ? "In" : "Out";
     if (channels == 2) {
-        name += (port - firstAudioPort) % 2 == 0 ? " L" : " R";
+        name += left ? " L" : " R";
     }
+    const char* channel = channels == 1 ? "pg:center" : left ? "pg:left" : "pg:right";
     std::ostringstream out;
     out << "[\n        a lv2:" << (input ? "InputPort" : "OutputPort")
         << " , lv2:AudioPort ;\n        lv2:index " << port << " ;\n        lv2:symbol "
         << quoted(portSymbol(port, channels)) << " ;\n        lv2:name " << quoted(name)
-        << "\n    ]";
+        << " ;\n        pg:group " << iri(groupUri(uri, input)) << " ;\n        lv2:designation "
+        << channel << "\n    ]";
     return out.str();
 }
 
@@ -135,7 +165,8 @@ std::string plugin(const std::string& uri, std::uint32_t channels) {
                   " s of output after the input stops.")
         << " ;\n    lv2:optionalFeature lv2:hardRTCapable , urid:map , state:threadSafeRestore ;"
         << "\n    lv2:extensionData state:interface ;\n    ui:ui " << iri(uiUri())
-        << " ;\n    lv2:port ";
+        << " ;\n    pg:mainInput " << iri(groupUri(uri, true)) << " ;\n    pg:mainOutput "
+        << iri(groupUri(uri, false)) << " ;\n    lv2:port ";
     for (std::uint32_t port = 0; port < controlPortCount; ++port) {
         out << controlPort(port) << " , ";
     }
@@ -156,9 +187,9 @@ std::string plugin(const std::string& uri, std::uint32_t channels) {
         << "        lv2:portProperty lv2:connectionOptional ;\n        rdfs:comment "
         << quoted("patch:Set of a parameter's URI to a number, applied at its frame") << "\n    ]";
     for (std::uint32_t port = firstAudioPort; port < portCount(channels); ++port) {
-        out << " , " << audioPort(port, channels);
+        out << " , " << audioPort(uri, port, channels);
     }
-    out << " .\n\n";
+    out << " .\n\n" << groups(uri, channels);
     return out.str();
 }
 

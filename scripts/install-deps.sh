@@ -8,7 +8,8 @@ set -euo pipefail
 # One package a line. What every build needs: the compiler and build tools; CLI11 for the
 # command line; cairo and pango for drawing, and the faces behind the panel's fonts (a bold book
 # serif and a geometric sans with a demi weight); GTK 3 for the editor window; ALSA for sound;
-# the LV2 headers and Xlib for the LV2 plug-ins and their editor.
+# the LV2 headers and Xlib for the LV2 plug-ins and their editor; help2man for orvane's manual
+# page.
 packages=(
     g++
     cmake
@@ -25,16 +26,20 @@ packages=(
     libasound2-dev
     lv2-dev
     libx11-dev
+    help2man
 )
 # What the tests and benchmarks add: the format check, clang with its sanitizer runtimes,
 # GoogleTest and Google Benchmark; a virtual X display with mouse moves and screen dumps for the
 # editor window's end-to-end test; lilv and Debian's lv2info, lv2ls and lv2apply for the LV2
 # plug-ins; jalv on a dummy JACK server for their editor; lv2_validate (in lv2-dev) with the
 # sord_validate it runs, ecasound and Ardour's headless Lua tool for the host tests; dpkg-dev's
-# dpkg-shlibdeps and file, which CPack's package generator runs, for the package test; a headless
-# chromium for the demo's page; Qtractor, whose plug-in scan loads the CLAP plug-ins; strace,
-# which records every program the test command runs, so that each is checked to come from here;
-# ffmpeg, whose streams (written to a pipe, their length unknown) orvane render reads.
+# dpkg-shlibdeps and file, which CPack's package generator runs, for the package test, and
+# lintian with man-db, which it runs on the package it builds; a headless chromium for the demo's
+# page; Qtractor, whose plug-in scan loads the CLAP plug-ins; strace, which records every program
+# the test command runs, so that each is checked to come from here; GStreamer's command-line
+# tools with its LV2 element (in plugins-bad; audioconvert in -base, wavparse and wavenc in
+# -good) and ffmpeg, whose lv2 filter the pipeline tests run and whose streams (written to a
+# pipe, their length unknown) orvane render reads.
 checks=(
     clang-format
     clang-14
@@ -56,7 +61,13 @@ checks=(
     chromium
     qtractor
     strace
+    gstreamer1.0-tools
+    gstreamer1.0-plugins-base
+    gstreamer1.0-plugins-good
+    gstreamer1.0-plugins-bad
     ffmpeg
+    lintian
+    man-db
 )
 set_name=tests list=0
 for option in "$@"; do

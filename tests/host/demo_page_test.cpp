@@ -1,6 +1,10 @@
 // orvane demo's page, opened in a real browser (Debian's chromium, headless): every picture and
-// player it names loads, and nothing reports an error.
+// player it names loads, and nothing reports an error; the meters it prints are where the editor
+// pictures show them.
 #include "Cli.h"
+#include "editor/Meter.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +35,55 @@ std::string chromium(const TempFolder& folder, const std::string& what,
     return out;
 }
 
+// How dark the editor picture is at a point of the panel; the pictures are at 2 pixels a point.
+double lumaAt(const gfx::Bitmap& b, gfx::Point p) {
+    const auto c = b.pixel(int(p.x * 2), int(p.y * 2));
+    return (0.2126 * c.red + 0.7152 * c.green + 0.0722 * c.blue) / 255;
+}
+
+// A point on the needle for a reading, 80 % of the way out from its pivot.
+gfx::Point onNeedle(float reading) {
+    const gfx::Point pivot = meterPoint({1434.5, 592}), tip = needleTip(reading);
+    return {pivot.x + 0.8 * (tip.x - pivot.x), pivot.y + 0.8 * (tip.y - pivot.y)};
+}
+
+// Where the needle in an editor picture stands: the reading whose point on the needle is darkest,
+// searched in steps of 0.05 dB over the scale.
+float needleReading(const gfx::Bitmap& b) {
+    float darkest = meterScale.front().dB;
+    double least = 2;
+    for (float r = meterScale.front().dB; r <= meterScale.back().dB; r += 0.05f) {
+        if (const double l = lumaAt(b, onNeedle(r)); l < least) {
+            least = l;
+            darkest = r;
+        }
+    }
+    return darkest;
+}
+
+// Each section's printed VU level is where its editor picture's needle stands. The needle eases
+// toward the meter's reading poll by poll, so as the demo fades out it trails the reading by about
+// half a dB; after the tail the reading has fallen by more than four.
+void expectReadingsMatchPictures(const std::filesystem::path& demo, const std::string& page) {
+    const std::regex reading("<img src=\"([^\"]*-editor\\.png)\"");
+    const std::regex level("level ([-+0-9.]+) VU");
+    std::size_t sections = 0;
+    for (std::size_t at = page.find("<section"); at != std::string::npos;
+         at = page.find("<section", at + 1), ++sections) {
+        const std::string section = page.substr(at, page.find("</section>", at) - at);
+        std::smatch picture, printed;
+        ASSERT_TRUE(std::regex_search(section, picture, reading)) << section;
+        ASSERT_TRUE(std::regex_search(section, printed, level)) << section;
+        SCOPED_TRACE(picture[1].str() + " at " + printed[1].str() + " VU");
+        const auto image = gfx::Image::fromPng(demo / picture[1].str());
+        ASSERT_NE(image, nullptr);
+        gfx::Bitmap bitmap(image->size(), 1);
+        bitmap.draw([&] { image->draw({0, 0, image->size().width, image->size().height}); });
+        EXPECT_NEAR(needleReading(bitmap), std::stof(printed[1]), 1);
+    }
+    EXPECT_EQ(sections, 3u);
+}
+
 TEST(DemoPage, EveryPictureAndPlayerLoadsInABrowser) {
     TempFolder folder;
     const auto demo = orvane({"demo", "--out", (folder / "demo").string()});
@@ -54,6 +107,7 @@ TEST(DemoPage, EveryPictureAndPlayerLoadsInABrowser) {
     }
     EXPECT_EQ(named, written);
     EXPECT_EQ(written.size(), 10u);
+    expectReadingsMatchPictures(folder / "demo", page);
 
     // The page with the checker at the top of its head, beside it so its links still resolve.
     const std::size_t head = page.find("<head>");

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # What `cmake --install` and `cpack -G DEB` make of a build folder, in a temporary folder:
-#   a user's install (the prefix under HOME): bin/ and lib/ under the prefix, the LV2 bundles in
-#     ~/.lv2, the component bundles in ~/.audio-components, orvane.clap in ~/.clap; the installed
-#     orvane finds its libraries and the plug-ins there, and Debian's lv2ls finds the LV2 plug-ins;
-#   a packager's install (DESTDIR, prefix /usr): usr/bin, usr/lib, usr/lib/lv2,
-#     usr/lib/audio-components and usr/lib/clap, and nothing in it leans on the build folder;
-#   the package: the same files, and the Debian packages it depends on.
+#   a user's install (the prefix under HOME): bin/ and lib/orvane/ under the prefix, the LV2
+#     bundles in ~/.lv2, the component bundles in ~/.audio-components, orvane.clap in ~/.clap; the
+#     installed orvane finds its libraries and the plug-ins there, and Debian's lv2ls finds the
+#     LV2 plug-ins;
+#   a packager's install (DESTDIR, prefix /usr): usr/bin, the libraries in usr/lib/orvane,
+#     usr/lib/lv2, usr/lib/audio-components, usr/lib/clap, the manual page and the copyright
+#     file and changelog, and nothing in it leans on the build folder;
+#   the package: the same files, stripped, the Debian packages it depends on, a description
+#     naming every edition, and nothing lintian reports as an error or a warning.
 # usage: install_test.sh BUILD_FOLDER CMAKE CPACK
 set -euo pipefail
 build=$1 cmake=$2 cpack=$3
@@ -56,18 +59,20 @@ home=$work/home
 HOME=$home "$cmake" --install "$build" --prefix "$home/.local" >"$work/user.log"
 [ -x "$home/.local/bin/orvane" ] || fail "no ~/.local/bin/orvane"
 for library in plist audiounit gfx ui; do
-    [ -f "$home/.local/lib/liborvane_$library.so" ] || fail "no ~/.local/lib/liborvane_$library.so"
+    [ -f "$home/.local/lib/orvane/liborvane_$library.so" ] ||
+        fail "no ~/.local/lib/orvane/liborvane_$library.so"
 done
 [ -f "$home/.clap/orvane.clap" ] || fail "no ~/.clap/orvane.clap"
 [ "$(names "$home/.lv2" '*')" = "$lv2_bundles" ] || fail "~/.lv2 holds $(ls "$home/.lv2")"
 [ "$(names "$home/.audio-components" '*')" = "$components" ] ||
     fail "~/.audio-components holds $(ls "$home/.audio-components")"
 runpath=$(readelf --dynamic "$home/.local/bin/orvane" | grep -E 'R(UN)?PATH' || true)
-grep -q 'Library runpath: \[\$ORIGIN/../lib\]' <<<"$runpath" || fail "orvane's search path: $runpath"
-check_links "$home/.local/bin/orvane" "$home/.local/lib"
+grep -q 'Library runpath: \[\$ORIGIN/../lib/orvane\]' <<<"$runpath" ||
+    fail "orvane's search path: $runpath"
+check_links "$home/.local/bin/orvane" "$home/.local/lib/orvane"
 for component in $components; do
     check_links "$home/.audio-components/$component/Contents/$(uname -m)-linux/${component%.component}.so" \
-        "$home/.local/lib"
+        "$home/.local/lib/orvane"
 done
 listed=$(orvane_in "$home" "$home/.local/bin/orvane" list)
 for component in $components; do
@@ -86,17 +91,32 @@ done
 echo "== a packager's install"
 stage=$work/stage
 DESTDIR=$stage "$cmake" --install "$build" --prefix /usr >"$work/stage.log"
-[ "$(cd "$stage" && find . -maxdepth 2 | sort | tr '\n' ' ')" = ". ./usr ./usr/bin ./usr/lib " ] ||
+[ "$(cd "$stage" && find . -maxdepth 2 | sort | tr '\n' ' ')" = ". ./usr ./usr/bin ./usr/lib ./usr/share " ] ||
     fail "the stage holds $(cd "$stage" && find . -maxdepth 2)"
+# The libraries are the programs' own, in a private folder: none in the public one.
+[ -z "$(find "$stage/usr/lib" -maxdepth 1 -name '*.so*')" ] ||
+    fail "libraries in usr/lib: $(find "$stage/usr/lib" -maxdepth 1 -name '*.so*')"
 [ -f "$stage/usr/lib/clap/orvane.clap" ] || fail "no usr/lib/clap/orvane.clap"
 check_links "$stage/usr/lib/clap/orvane.clap" "$stage/usr/lib"
 [ "$(names "$stage/usr/lib/lv2" '*')" = "$lv2_bundles" ] || fail "usr/lib/lv2: $(ls "$stage/usr/lib/lv2")"
 [ "$(names "$stage/usr/lib/audio-components" '*')" = "$components" ] ||
     fail "usr/lib/audio-components: $(ls "$stage/usr/lib/audio-components")"
-check_links "$stage/usr/bin/orvane" "$stage/usr/lib"
+check_links "$stage/usr/bin/orvane" "$stage/usr/lib/orvane"
 for component in $components; do
     check_links "$stage/usr/lib/audio-components/$component/Contents/$(uname -m)-linux/${component%.component}.so" \
-        "$stage/usr/lib"
+        "$stage/usr/lib/orvane"
+done
+# The manual page: the command's help and a section for every command, nested ones included.
+manual=$(MANWIDTH=100 man -l "$stage/usr/share/man/man1/orvane.1.gz" 2>&1) || fail "man: $manual"
+commands=$(awk '/^[A-Za-z]/ {listing = toupper($0) == "SUBCOMMANDS:"; next}
+    listing && /^  [a-z]/ {print $1}' <<<"$("$stage/usr/bin/orvane" --help)")
+[ -n "$commands" ] || fail "orvane --help lists no commands"
+for command in $commands preset\ save preset\ show; do
+    grep -q -- "^   orvane $command\$" <<<"$manual" || fail "the manual has no section for $command"
+done
+grep -q -- "--version" <<<"$manual" || fail "the manual lacks orvane's options: $manual"
+for file in copyright changelog.gz; do
+    [ -s "$stage/usr/share/doc/orvane/$file" ] || fail "no usr/share/doc/orvane/$file"
 done
 ! grep -r -l -- "$build" "$stage" || fail "installed files name the build folder"
 listed=$(env AUDIO_COMPONENT_PATH="$stage/usr/lib/audio-components" HOME="$work/nobody" \
@@ -120,4 +140,19 @@ for package in libc6 libstdc++6 libcairo2 libpango-1.0-0 libpangocairo-1.0-0 lib
 done
 ! grep -q orvane <<<"$depends" || fail "the package depends on itself: $depends"
 echo "Depends: $depends"
+description=$(dpkg-deb --field "$deb" Description)
+for edition in LV2 CLAP "component bundle" "orvane command"; do
+    grep -q -- "$edition" <<<"$description" || fail "the description names no $edition: $description"
+done
+unpacked=$work/unpacked
+dpkg-deb --extract "$deb" "$unpacked"
+while IFS= read -r file; do
+    if file -b "$file" | grep -q '^ELF'; then
+        file -b "$file" | grep -q ', stripped' || fail "not stripped: $file"
+    fi
+done < <(find "$unpacked" -type f)
+# (It says on its error output that it would rather not run as root.)
+report=$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>"$work/lintian.log") ||
+    fail "lintian: $report $(cat "$work/lintian.log")"
+echo "lintian: ${report:-nothing to report}"
 echo "PASS"

@@ -4,15 +4,11 @@
 // Turtle, and ecasound renders through it what the unit renders.
 #include "../support/SoundFile.h"
 #include "Reference.h"
+#include "ToolRig.h"
 
 #include <gtest/gtest.h>
 
-#include <sndfile.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -21,55 +17,6 @@
 
 namespace orvane::test {
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out;
-};
-
-std::string quote(const std::string& word) {
-    std::string q = "'";
-    for (const char c : word) {
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return q + "'";
-}
-
-Outcome run(const std::vector<std::string>& words) {
-    std::string command;
-    for (const std::string& w : words) {
-        command += quote(w) + " ";
-    }
-    command += "2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        out.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-struct Folder {
-    std::filesystem::path path;
-    Folder() {
-        std::string name = (std::filesystem::temp_directory_path() / "orvane-lv2-XXXXXX").string();
-        path = mkdtemp(name.data());
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
-
-struct Flavour {
-    std::string uri;
-    int channels;
-};
-
-const Flavour flavours[] = {{lv2::pluginUri(), 2}, {lv2::monoPluginUri(), 1}};
 
 // "Port N:" blocks of lv2info's listing: field name to value, by port index.
 std::map<int, std::map<std::string, std::string>> ports(const std::string& listing) {
@@ -127,24 +74,6 @@ TEST(Lv2Tools, Lv2infoListsEveryPortAsTheTablesSay) {
         EXPECT_EQ(listed.at(int(lv2::enabledPort)).at("Designation"),
                   "http://lv2plug.in/ns/lv2core#enabled");
     }
-}
-
-void writeWav(const std::string& path, const std::vector<float>& signal, int channels,
-              int rate = 48000) {
-    SF_INFO format{};
-    format.samplerate = rate;
-    format.channels = channels;
-    format.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &format);
-    ASSERT_NE(file, nullptr);
-    std::vector<float> interleaved;
-    for (const float s : signal) {
-        for (int c = 0; c < channels; ++c) {
-            interleaved.push_back(c == 0 ? s : -0.5f * s);
-        }
-    }
-    sf_writef_float(file, interleaved.data(), sf_count_t(signal.size()));
-    sf_close(file);
 }
 
 // lv2apply runs the plug-in one frame at a time and sets its ports before the first; `orvane

@@ -1,0 +1,89 @@
+#pragma once
+
+// What the tests of Debian's hosts and tools on the bundles share: running a command as a shell
+// would, a scratch folder, the two plug-ins of the variant and a test signal written to a file.
+#include "lv2/Ports.h"
+
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orvane::test {
+
+struct Outcome {
+    int status;
+    std::string out;
+};
+
+inline std::string quote(const std::string& word) {
+    std::string q = "'";
+    for (const char c : word) {
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return q + "'";
+}
+
+inline Outcome run(const std::vector<std::string>& words) {
+    std::string command;
+    for (const std::string& w : words) {
+        command += quote(w) + " ";
+    }
+    command += "2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        out.append(buffer, n);
+    }
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+struct Folder {
+    std::filesystem::path path;
+    Folder() {
+        std::string name = (std::filesystem::temp_directory_path() / "orvane-lv2-XXXXXX").string();
+        path = mkdtemp(name.data());
+    }
+    ~Folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
+
+struct Flavour {
+    std::string uri;
+    int channels;
+};
+
+inline const Flavour flavours[] = {{lv2::pluginUri(), 2}, {lv2::monoPluginUri(), 1}};
+
+// The signal on the first channel, and -0.5 times it on the second, so that swapped channels
+// show.
+inline void writeWav(const std::string& path, const std::vector<float>& signal, int channels,
+                     int rate = 48000) {
+    SF_INFO format{};
+    format.samplerate = rate;
+    format.channels = channels;
+    format.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &format);
+    ASSERT_NE(file, nullptr);
+    std::vector<float> interleaved;
+    for (const float s : signal) {
+        for (int c = 0; c < channels; ++c) {
+            interleaved.push_back(c == 0 ? s : -0.5f * s);
+        }
+    }
+    sf_writef_float(file, interleaved.data(), sf_count_t(signal.size()));
+    sf_close(file);
+}
+
+} // namespace orvane::test

@@ -12,6 +12,7 @@
 #include "clap/Plugin.h"
 #include "unit/StateValue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -68,7 +69,8 @@ bool Plugin::load(const clap_istream_t& stream) {
         if (n == 0) {
             break;
         }
-        text.append(buffer, std::size_t(n));
+        // A stream that claims more than it was asked for gave no more than the buffer holds.
+        text.append(buffer, std::min(std::size_t(n), sizeof buffer));
         if (text.size() > largestState) {
             return false;
         }

@@ -29,8 +29,9 @@ packages=(
 # GoogleTest and Google Benchmark; a virtual X display with mouse moves and screen dumps for the
 # editor window's end-to-end test; lilv and Debian's lv2info, lv2ls and lv2apply for the LV2
 # plug-ins; jalv on a dummy JACK server for their editor; lv2_validate (in lv2-dev), ecasound and
-# Ardour's headless Lua tool for the host tests; dpkg-dev's dpkg-shlibdeps for the package test;
-# a headless chromium for the demo's page; Qtractor, whose plug-in scan loads the CLAP plug-ins.
+# Ardour's headless Lua tool for the host tests, with ffmpeg to join and compare Ardour's bounces;
+# dpkg-dev's dpkg-shlibdeps for the package test; a headless chromium for the demo's page;
+# Qtractor, whose plug-in scan loads the CLAP plug-ins.
 checks=(
     clang-format
     clang-14
@@ -46,6 +47,7 @@ checks=(
     jackd2
     ecasound
     ardour
+    ffmpeg
     dpkg-dev
     chromium
     qtractor

@@ -12,7 +12,6 @@
 #include "clap/Plugin.h"
 #include "unit/StateValue.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -63,14 +62,16 @@ bool Plugin::load(const clap_istream_t& stream) {
     for (;;) {
         const std::int64_t n =
             stream.read == nullptr ? -1 : stream.read(&stream, buffer, sizeof buffer);
-        if (n < 0) {
+        // A read that says it gave more than it was asked for has broken the stream's contract:
+        // what it gave cannot be told, so nothing past the request is taken and the state is
+        // refused.
+        if (n < 0 || std::uint64_t(n) > sizeof buffer) {
             return false;
         }
         if (n == 0) {
             break;
         }
-        // A stream that claims more than it was asked for gave no more than the buffer holds.
-        text.append(buffer, std::min(std::size_t(n), sizeof buffer));
+        text.append(buffer, std::size_t(n));
         if (text.size() > largestState) {
             return false;
         }

@@ -89,7 +89,7 @@ struct Stream {
     std::string data;
     std::size_t position = 0;
     std::size_t chunk;
-    std::size_t overstated = 0;
+    std::int64_t claimed = 0;
 };
 
 std::int64_t write(const clap_ostream_t* stream, const void* buffer, std::uint64_t size) {
@@ -104,7 +104,7 @@ std::int64_t read(const clap_istream_t* stream, void* buffer, std::uint64_t size
     const std::size_t n = std::min<std::uint64_t>({size, s.chunk, s.data.size() - s.position});
     std::memcpy(buffer, s.data.data() + s.position, n);
     s.position += n;
-    return std::int64_t(n == 0 ? 0 : n + s.overstated);
+    return n > 0 && s.claimed != 0 ? s.claimed : std::int64_t(n);
 }
 
 } // namespace
@@ -356,9 +356,9 @@ std::optional<std::string> ClapInstance::save(std::size_t chunk) const {
     return state != nullptr && state->save(plugin_, &stream) ? std::optional(s.data) : std::nullopt;
 }
 
-bool ClapInstance::load(const std::string& data, std::size_t chunk, std::size_t overstated) {
+bool ClapInstance::load(const std::string& data, std::size_t chunk, std::int64_t claimed) {
     const auto* state = extension<clap_plugin_state_t>(clapExtState);
-    Stream s{data, 0, chunk, overstated};
+    Stream s{data, 0, chunk, claimed};
     const clap_istream_t stream{&s, read};
     return state != nullptr && state->load(plugin_, &stream);
 }

@@ -107,9 +107,10 @@ public:
     std::optional<double> fromText(clap_id id, const std::string& text) const;
 
     // The state through a stream that moves at most `chunk` bytes a call; a load's stream says
-    // it read `overstated` bytes more than it did, as a faulty host's may.
+    // each read that gave anything gave `claimed` bytes, when that is not 0, as a faulty host's
+    // may.
     std::optional<std::string> save(std::size_t chunk = 1 << 16) const;
-    bool load(const std::string& state, std::size_t chunk = 1 << 16, std::size_t overstated = 0);
+    bool load(const std::string& state, std::size_t chunk = 1 << 16, std::int64_t claimed = 0);
 
 private:
     std::vector<std::vector<float>> run(std::vector<std::vector<float>> input,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace orvane::test {
@@ -363,18 +364,23 @@ TEST_F(ClapPlugin, StateRoundTripsThroughShortReadsAndWrites) {
     }
 }
 
-// A stream's read that says it gave more bytes than it was asked for gave no more than that:
-// the state loads from the bytes asked for, and nothing past them is taken.
-TEST_F(ClapPlugin, AReadThatClaimsMoreThanItWasAskedForIsTakenAtWhatWasAsked) {
+// A stream whose read says it gave more bytes than it was asked for breaks its contract: the
+// plug-in takes nothing past what it asked for (reading on past its buffer) and refuses the
+// state, changing nothing.
+TEST_F(ClapPlugin, AReadThatClaimsMoreThanItWasAskedForIsRefused) {
     ClapInstance source(module, flavours()[0].id);
     source.flush(eventsOf(settings()));
     const auto state = source.save();
     ASSERT_TRUE(state);
-    for (const std::size_t chunk : {std::size_t(1) << 16, std::size_t(100), std::size_t(1)}) {
-        SCOPED_TRACE("at most " + std::to_string(chunk) + " bytes a read");
+    for (const std::int64_t claimed :
+         {std::int64_t(1) << 20, std::numeric_limits<std::int64_t>::max()}) {
+        SCOPED_TRACE("each read says it gave " + std::to_string(claimed) + " bytes");
         ClapInstance target(module, flavours()[0].id);
-        EXPECT_TRUE(target.load(*state, chunk, 1000));
-        EXPECT_EQ(valuesOf(target), settings());
+        target.flush({{0, drive, 12}});
+        EXPECT_FALSE(target.load(*state, 1 << 16, claimed));
+        ParameterVector expected = defaultValues;
+        expected[drive] = 12;
+        EXPECT_EQ(valuesOf(target), expected);
     }
 }
 

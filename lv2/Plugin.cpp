@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <new>
 #include <string>
 
@@ -20,8 +19,8 @@ Plugin::Plugin(double rate, std::uint32_t channelCount, const LV2_URID_Map* map)
     for (std::uint32_t id = 0; id < parameterCount; ++id) {
         store[id].store(defaultValues[id], std::memory_order_relaxed);
     }
-    for (auto& seen : portsSeen) {
-        seen.store(std::numeric_limits<float>::quiet_NaN(), std::memory_order_relaxed);
+    for (std::uint32_t port = 0; port < controlPortCount; ++port) {
+        portsSeen[port].store(defaultValues[variant.exposed[port]], std::memory_order_relaxed);
     }
 }
 
@@ -79,24 +78,17 @@ void Plugin::run(std::uint32_t frames) {
 }
 
 // A state restored since the last block replaces every value, drops what the queue holds and
-// has the engine jump to it, as after the unit's restore. The ports in force now become the
-// ones seen, so that they override the restored values only once the host moves them; they are
-// seen before the state counts as taken, for a save to tell which of the two is in force.
+// has the engine jump to it, as after the unit's restore. The ports seen stay as they were, so
+// that a port the host set since the plug-in last read it still overrides the restored value:
+// hosts that keep port values of their own set the ports beside restoring the state, and Ardour
+// hands the plug-in its ports only when it runs it, so that the state it saved may hold values
+// from before the last moves of its knobs.
 void Plugin::takeRestored(ParameterVector& snapshot) {
-    const bool took = restored.take(snapshot, [this](const ParameterVector& values) {
-        for (std::uint32_t id = 0; id < parameterCount; ++id) {
-            store[id].store(values[id], std::memory_order_relaxed);
-        }
-        for (std::uint32_t port = 0; port < controlPortCount; ++port) {
-            if (const float* control = controls[port].load(std::memory_order_relaxed)) {
-                portsSeen[port].store(*control, std::memory_order_relaxed);
-            }
-        }
-    });
-    if (took) {
-        automation.bump();
-        preparePending = true;
+    if (!restored.take(snapshot, store)) {
+        return;
     }
+    automation.bump();
+    preparePending = true;
 }
 
 // The store is written before the port counts as seen, so that a save that finds the port seen

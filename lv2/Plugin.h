@@ -29,9 +29,10 @@ namespace orvane::lv2 {
 // timed change holds until the host moves that control port again (or sends another event), and
 // a port moved in the same block as an event for the same parameter gives way to the event from
 // the event's frame on. A restored state likewise holds until a port moves: the host owns the
-// ports and sets them itself when it loads a preset. A save gives what the next block would
-// render with, ports the plug-in has not read yet included, so that a state saved and restored
-// agrees with the ports the host saved beside it.
+// ports and sets them itself when it loads a preset; a port it set since the plug-in last read
+// it (away from its default, before the first block) overrides the restored value, so that a
+// session reloads to what its ports show. A save gives what the next block would render with,
+// ports the plug-in has not read yet included.
 class Plugin {
 public:
     // Instantiation thread. map may be null: the plug-in then ignores timed events and refuses
@@ -70,8 +71,7 @@ private:
     bool preparePending = true; // render thread and instantiation class, never at once
 
     // Written by the render thread, read by save too: the control port values read at the
-    // previous block or at the last restored state taken (NaN before the first, so that the
-    // first block takes every port).
+    // previous block (the defaults, which the store holds, before the first).
     std::array<std::atomic<float>, controlPortCount> portsSeen;
     MeterReading meters{meterRest, 0};
 

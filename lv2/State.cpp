@@ -25,18 +25,16 @@ LV2_State_Status Plugin::save(LV2_State_Store_Function storeValue, LV2_State_Han
     return LV2_STATE_SUCCESS;
 }
 
-// The values the next block renders with, by the rule run follows: a restored state not taken
-// yet wins over the ports; otherwise a control port the host moved since the block (or the
-// restored state) that last read it gives its value, and the store the rest. So a host that
-// saves before the plug-in runs again, or while it is not run at all (bypassed), saves what its
-// ports show, and a session reloads to what it showed.
+// The values the next block renders with, by the rule run follows: a control port the host set
+// since the plug-in last read it gives its value, and the store (a restored state's values
+// included) the rest. So a host that saves before the plug-in runs again, or while it does not
+// run it at all (bypassed), saves what its ports show.
 ParameterVector Plugin::valuesInForce() const {
-    const bool restoring = restored.waiting();
     ParameterVector values;
     for (std::uint32_t id = 0; id < parameterCount; ++id) {
         values[id] = store[id].load(std::memory_order_relaxed);
     }
-    for (std::uint32_t port = 0; port < controlPortCount && !restoring; ++port) {
+    for (std::uint32_t port = 0; port < controlPortCount; ++port) {
         const float* control = controls[port].load(std::memory_order_relaxed);
         if (control == nullptr) {
             continue;

@@ -24,12 +24,10 @@ public:
         sequence.store(s + 2, std::memory_order_release);
     }
 
-    // Render thread. Whether a vector published since the last take was read whole into v;
-    // when it was, then(v) runs before the vector counts as taken.
-    template <class Then>
-    bool take(ParameterVector& v, Then&& then) {
+    // Render thread. Whether a vector published since the last take was read whole into v.
+    bool take(ParameterVector& v) {
         const std::uint32_t s = sequence.load(std::memory_order_acquire);
-        if (s == taken.load(std::memory_order_relaxed) || (s & 1) != 0) {
+        if (s == taken || (s & 1) != 0) {
             return false;
         }
         ParameterVector read;
@@ -40,31 +38,26 @@ public:
         if (sequence.load(std::memory_order_relaxed) != s) {
             return false;
         }
+        taken = s;
         v = read;
-        then(v);
-        taken.store(s, std::memory_order_release);
         return true;
     }
 
     // Render thread. As take, and what it took becomes the parameter store's values too.
     bool take(ParameterVector& v, std::array<std::atomic<float>, parameterCount>& store) {
-        return take(v, [&store](const ParameterVector& took) {
-            for (std::size_t i = 0; i < took.size(); ++i) {
-                store[i].store(took[i], std::memory_order_relaxed);
-            }
-        });
-    }
-
-    // Any thread. Whether a vector is being published or waits to be taken; once this reads
-    // false, what then did at the take is seen too.
-    bool waiting() const {
-        return sequence.load(std::memory_order_acquire) != taken.load(std::memory_order_acquire);
+        if (!take(v)) {
+            return false;
+        }
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            store[i].store(v[i], std::memory_order_relaxed);
+        }
+        return true;
     }
 
 private:
     std::array<std::atomic<float>, parameterCount> values{};
     std::atomic<std::uint32_t> sequence{0};
-    std::atomic<std::uint32_t> taken{0}; // written by the render thread only
+    std::uint32_t taken = 0; // render thread only
 };
 
 } // namespace orvane

@@ -40,6 +40,17 @@ protected:
         }
     }
 
+    void restore(Lv2Instance& instance, const ParameterVector& values) {
+        Lv2Instance::Properties properties;
+        for (std::uint32_t id = 0; id < parameterCount; ++id) {
+            Lv2Instance::Property p{std::vector<std::uint8_t>(sizeof(float)),
+                                    world.map(LV2_ATOM__Float)};
+            std::memcpy(p.body.data(), &values[id], sizeof(float));
+            properties[world.map(lv2::parameterUri(id))] = p;
+        }
+        ASSERT_EQ(instance.restore(properties), LV2_STATE_SUCCESS);
+    }
+
     ParameterVector saved(Lv2Instance& instance) {
         Lv2Instance::Properties properties;
         EXPECT_EQ(instance.save(properties), LV2_STATE_SUCCESS);
@@ -205,8 +216,9 @@ TEST_F(Lv2Plugin, StateRoundTripsAndTheRestoredValuesHoldUntilAPortMoves) {
 
 // A save gives what the next block renders with, whether or not the plug-in has run since the
 // host moved its ports: a host that saves before the plug-in runs again, or while it does not
-// run it at all (bypassed in the host), saves what its ports show. Restored with the ports the
-// host saved beside it, the state renders those values, and the next block takes what was saved.
+// run it at all (bypassed in the host), saves what its ports show. Reloaded into a new instance
+// with the ports the host saved beside it, the state renders those values, and the next block of
+// the first instance takes what was saved.
 TEST_F(Lv2Plugin, ASaveGivesWhatTheNextBlockRendersWith) {
     const auto input = testSignal(256);
     const std::uint32_t outputPort = std::uint32_t(controlPortOf(output));
@@ -216,18 +228,11 @@ TEST_F(Lv2Plugin, ASaveGivesWhatTheNextBlockRendersWith) {
     timedThenMoved[output] = 3;
     ParameterVector restored = defaultValues;
     restored[drive] = 12;
+    restored[unexposed()] = definitions[unexposed()].maximum;
     ParameterVector restoredThenMoved = restored;
     restoredThenMoved[level] = 10;
-    const auto restore = [&](Lv2Instance& plugin, const ParameterVector& values) {
-        Lv2Instance::Properties properties;
-        for (std::uint32_t id = 0; id < parameterCount; ++id) {
-            Lv2Instance::Property p{std::vector<std::uint8_t>(sizeof(float)),
-                                    world.map(LV2_ATOM__Float)};
-            std::memcpy(p.body.data(), &values[id], sizeof(float));
-            properties[world.map(lv2::parameterUri(id))] = p;
-        }
-        ASSERT_EQ(plugin.restore(properties), LV2_STATE_SUCCESS);
-    };
+    ParameterVector portsOverRestored = settings();
+    portsOverRestored[unexposed()] = restored[unexposed()];
     struct Case {
         const char* name;
         std::function<void(Lv2Instance&)> steps;
@@ -259,13 +264,18 @@ TEST_F(Lv2Plugin, ASaveGivesWhatTheNextBlockRendersWith) {
              plugin.port(std::uint32_t(controlPortOf(drive))) = std::nanf("");
          },
          defaultValues},
-        {"a restored state not taken yet, over moved ports",
+        {"a restored state over the ports the plug-in read",
          [&](Lv2Instance& plugin) {
              plugin.run(input);
-             setPorts(plugin, settings());
              restore(plugin, restored);
          },
          restored},
+        {"a restored state under ports set before the first block",
+         [&](Lv2Instance& plugin) {
+             setPorts(plugin, settings());
+             restore(plugin, restored);
+         },
+         portsOverRestored},
         {"a port moved after a restored state was taken",
          [&](Lv2Instance& plugin) {
              restore(plugin, restored);
@@ -290,6 +300,22 @@ TEST_F(Lv2Plugin, ASaveGivesWhatTheNextBlockRendersWith) {
             plugin.run(input);
             EXPECT_EQ(saved(plugin), c.expected);
         }
+    }
+}
+
+// As Ardour loads a session: the ports set from its own record, then a state restored that
+// holds values from before the last moves of the knobs (it hands the plug-in the ports only when
+// it runs it, so a save before that could not see them). The ports the host set win.
+TEST_F(Lv2Plugin, PortsSetBeforeTheFirstBlockWinOverARestoredState) {
+    const auto input = testSignal(256);
+    for (const Flavour& f : flavours()) {
+        SCOPED_TRACE(f.uri);
+        Lv2Instance plugin(world, f.uri);
+        setPorts(plugin, settings());
+        restore(plugin, defaultValues);
+        Reference reference(settings());
+        EXPECT_EQ(plugin.run(input)[0], reference.render(input, f.channels));
+        EXPECT_EQ(saved(plugin), settings());
     }
 }
 

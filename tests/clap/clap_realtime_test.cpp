@@ -14,7 +14,7 @@ TEST(ClapRealtime, ProcessAllocatesLocksAndCallsNothing) {
     const std::string id = std::string("com.velmor.orvane-") + ORVANE_LOWER_NAME;
     for (const std::string& plugin : {id, id + "-mono"}) {
         // The last: more value events a block than the automation queue holds.
-        for (const auto [block, events] : {std::pair{256u, 4u}, {1u, 4u}, {1024u, 2000u}}) {
+        for (const auto& [block, events] : {std::pair{256u, 4u}, {1u, 4u}, {1024u, 2000u}}) {
             SCOPED_TRACE(plugin + ", blocks of " + std::to_string(block) + " with " +
                          std::to_string(events) + " events");
             ClapInstance instance(module, plugin);

@@ -17,7 +17,7 @@ TEST(Lv2Realtime, RunAllocatesLocksAndCallsNothing) {
     Lv2World world;
     for (const std::string& uri : {lv2::pluginUri(), lv2::monoPluginUri()}) {
         // The last: more timed sets a block than the automation queue holds.
-        for (const auto [block, dense] : {std::pair{256u, 0u}, {1u, 0u}, {1024u, 2000u}}) {
+        for (const auto& [block, dense] : {std::pair{256u, 0u}, {1u, 0u}, {1024u, 2000u}}) {
             SCOPED_TRACE(uri + ", blocks of " + std::to_string(block));
             Lv2Instance plugin(world, uri);
             const auto input = testSignal(block);

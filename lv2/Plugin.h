@@ -51,10 +51,9 @@ public:
     LV2_State_Status save(LV2_State_Store_Function store, LV2_State_Handle handle) const;
     LV2_State_Status restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 
-    // Any thread.
-    ParameterVector valuesInForce() const;
-
 private:
+    // Any thread: what save gives.
+    ParameterVector valuesInForce() const;
     void takeRestored(ParameterVector& snapshot);
     void takeControls(ParameterVector& snapshot);
     void renderEvents(std::uint32_t frames, ParameterVector& snapshot);

@@ -360,19 +360,23 @@ TEST_F(Lv2Plugin, ABlockWithMoreTimedSetsThanTheQueueHoldsLosesNone) {
     }
 }
 
-// The VU level port holds its readings to the range it declares, however loud the output.
+// The VU level port holds its readings to the range it declares, however loud the output; an
+// output that is no number (from an infinite input) reads as the lowest.
 TEST_F(Lv2Plugin, TheVuLevelStaysWithinTheRangeItDeclares) {
+    enum End { none, highest, lowest };
     struct Case {
         const char* name;
         float sample;
         bool alternate;
         float outputTrim;
+        End end; // where the reading settles
     };
     const Case cases[] = {
-        {"silence", 0, false, 0},
-        {"a 0 dBFS square, Output +12", 1, true, 12},
-        {"1e38", 1e38f, false, 0},
-        {"a -1e38 square, Output +12", -1e38f, true, 12},
+        {"silence", 0, false, 0, none},
+        {"a 0 dBFS square, Output +12", 1, true, 12, highest},
+        {"1e38", 1e38f, false, 0, highest},
+        {"a -1e38 square, Output +12", -1e38f, true, 12, highest},
+        {"infinity", std::numeric_limits<float>::infinity(), false, 0, lowest},
     };
     for (const Flavour& f : flavours()) {
         const LilvPlugin* description = world.plugin(f.uri);
@@ -394,8 +398,9 @@ TEST_F(Lv2Plugin, TheVuLevelStaysWithinTheRangeItDeclares) {
                 EXPECT_GE(reading, minimum[lv2::vuPort]) << "block " << block;
                 EXPECT_LE(reading, maximum[lv2::vuPort]) << "block " << block;
             }
-            if (c.sample != 0) {
-                EXPECT_EQ(plugin.port(lv2::vuPort), maximum[lv2::vuPort]);
+            if (c.end != none) {
+                EXPECT_EQ(plugin.port(lv2::vuPort),
+                          c.end == highest ? maximum[lv2::vuPort] : minimum[lv2::vuPort]);
             }
         }
     }

@@ -112,16 +112,17 @@ clap_process_status Plugin::process(const clap_process_t& p) {
     }
     takeRestored(snapshot);
 
-    // The block is rendered in segments between bypass changes; each value change goes to the
-    // queue of the segment it falls in, at its frame there.
-    std::uint32_t begin = 0;
+    // The block is rendered in segments between bypass changes, and within a segment in as many
+    // parts as the automation queue needs; each value change lands at its frame.
+    auto renderPart = [&](std::uint32_t begin, std::uint32_t end) {
+        renderSegment(begin, end, snapshot);
+    };
+    BlockChanges changes(automation, renderPart);
     forEachChange(p.in_events, frames, [&](const Change& change) {
-        const std::uint32_t frame = std::max(change.frame, begin);
         if (change.id == bypassId) {
             const bool on = change.value > 0;
             if (on != bypassed.load(std::memory_order_relaxed)) {
-                renderSegment(begin, frame, snapshot);
-                begin = frame;
+                changes.renderTo(change.frame);
                 bypassed.store(on, std::memory_order_relaxed);
             }
         } else if (bypassed.load(std::memory_order_relaxed)) {
@@ -129,14 +130,10 @@ clap_process_status Plugin::process(const clap_process_t& p) {
             snapshot[change.id] = change.value;
             store[change.id].store(change.value, std::memory_order_relaxed);
         } else {
-            velmorstrip::Event event;
-            event.offset = frame - begin;
-            event.parameter = change.id;
-            event.startValue = change.value;
-            automation.push(event); // a refusal drops all queued changes, as it does in the unit
+            changes.add(change.frame, change.id, change.value);
         }
     });
-    renderSegment(begin, frames, snapshot);
+    changes.renderTo(frames);
     vuLevel.store(meters.level, std::memory_order_relaxed);
     gainReduction.store(meters.reduction, std::memory_order_relaxed);
     return clapProcessContinue;

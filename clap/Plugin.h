@@ -3,6 +3,7 @@
 #include "clap/EditQueue.h"
 #include "clap/abi/Extensions.h"
 #include "unit/AutomationQueue.h"
+#include "unit/BlockChanges.h"
 #include "unit/Handoff.h"
 #include "unit/RenderDriver.h"
 #include "unit/VariantEngine.h"

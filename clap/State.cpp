@@ -62,7 +62,10 @@ bool Plugin::load(const clap_istream_t& stream) {
     for (;;) {
         const std::int64_t n =
             stream.read == nullptr ? -1 : stream.read(&stream, buffer, sizeof buffer);
-        if (n < 0) {
+        // A read that says it gave more than it was asked for has broken the stream's contract:
+        // what it gave cannot be told, so nothing past the request is taken and the state is
+        // refused.
+        if (n < 0 || std::uint64_t(n) > sizeof buffer) {
             return false;
         }
         if (n == 0) {

@@ -170,7 +170,7 @@ std::string plugin(const std::string& uri, std::uint32_t channels) {
     for (std::uint32_t port = 0; port < controlPortCount; ++port) {
         out << controlPort(port) << " , ";
     }
-    out << meterPort(vuPort, "VU Level", -102, 20, meterRest,
+    out << meterPort(vuPort, "VU Level", vuLowest, vuHighest, meterRest,
                      "Output level in VU, 0 VU at -18 dBFS RMS")
         << " , "
         << meterPort(gainReductionPort, "Gain Reduction", 0, 40, 0,

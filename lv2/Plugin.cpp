@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <new>
 #include <string>
 
@@ -20,12 +19,14 @@ Plugin::Plugin(double rate, std::uint32_t channelCount, const LV2_URID_Map* map)
     for (std::uint32_t id = 0; id < parameterCount; ++id) {
         store[id].store(defaultValues[id], std::memory_order_relaxed);
     }
-    portsSeen.fill(std::numeric_limits<float>::quiet_NaN());
+    for (std::uint32_t port = 0; port < controlPortCount; ++port) {
+        portsSeen[port].store(defaultValues[variant.exposed[port]], std::memory_order_relaxed);
+    }
 }
 
 void Plugin::connect(std::uint32_t port, void* data) {
     if (port < controlPortCount) {
-        controls[port] = static_cast<const float*>(data);
+        controls[port].store(static_cast<const float*>(data), std::memory_order_relaxed);
     } else if (port == vuPort) {
         vuLevel = static_cast<float*>(data);
     } else if (port == gainReductionPort) {
@@ -70,63 +71,70 @@ void Plugin::run(std::uint32_t frames) {
             engine.prepare(sampleRate, snapshot);
             preparePending = false;
         }
-        queueEvents(frames);
-        renderBlock(engine, automation, snapshot, inputs.data(), outputs.data(), frames, channels,
-                    [this](std::uint32_t id, float value) {
-                        store[id].store(value, std::memory_order_relaxed);
-                    });
+        renderEvents(frames, snapshot);
         meters = readMeters(engine);
     }
     publishMeters();
 }
 
 // A state restored since the last block replaces every value, drops what the queue holds and
-// has the engine jump to it, as after the unit's restore. The ports in force now become the
-// ones seen, so that they override the restored values only once the host moves them.
+// has the engine jump to it, as after the unit's restore. The ports seen stay as they were, so
+// that a port the host set since the plug-in last read it still overrides the restored value:
+// hosts that keep port values of their own set the ports beside restoring the state, and Ardour
+// hands the plug-in its ports only when it runs it, so that the state it saved may hold values
+// from before the last moves of its knobs.
 void Plugin::takeRestored(ParameterVector& snapshot) {
     if (!restored.take(snapshot, store)) {
         return;
     }
     automation.bump();
     preparePending = true;
-    for (std::uint32_t port = 0; port < controlPortCount; ++port) {
-        if (controls[port] != nullptr) {
-            portsSeen[port] = *controls[port];
-        }
-    }
 }
 
+// The store is written before the port counts as seen, so that a save that finds the port seen
+// finds its value in the store.
 void Plugin::takeControls(ParameterVector& snapshot) {
     for (std::uint32_t port = 0; port < controlPortCount; ++port) {
-        if (controls[port] == nullptr) {
+        const float* control = controls[port].load(std::memory_order_relaxed);
+        if (control == nullptr) {
             continue;
         }
-        const float value = *controls[port];
-        if (value == portsSeen[port]) {
+        const float value = *control;
+        if (value == portsSeen[port].load(std::memory_order_relaxed)) {
             continue;
         }
-        portsSeen[port] = value;
         // A value the unit would refuse leaves the parameter as it was.
         if (std::isfinite(value)) {
             const std::uint32_t id = variant.exposed[port];
             snapshot[id] = normalize(id, value);
             store[id].store(snapshot[id], std::memory_order_relaxed);
         }
+        portsSeen[port].store(value, std::memory_order_release);
     }
 }
 
-void Plugin::queueEvents(std::uint32_t frames) {
-    if (!uris) {
-        return;
+// The block in parts wherever the queue needs them, each patch:Set at its frame.
+void Plugin::renderEvents(std::uint32_t frames, ParameterVector& snapshot) {
+    auto renderPart = [&](std::uint32_t begin, std::uint32_t end) {
+        std::array<const float*, 2> from{};
+        std::array<float*, 2> to{};
+        for (std::uint32_t c = 0; c < channels; ++c) {
+            from[c] = inputs[c] == nullptr ? nullptr : inputs[c] + begin;
+            to[c] = outputs[c] == nullptr ? nullptr : outputs[c] + begin;
+        }
+        renderBlock(engine, automation, snapshot, from.data(), to.data(), end - begin, channels,
+                    [this](std::uint32_t id, float value) {
+                        store[id].store(value, std::memory_order_relaxed);
+                    });
+    };
+    BlockChanges changes(automation, renderPart);
+    if (uris) {
+        forEachParameterSet(events, *uris, frames,
+                            [&](std::uint32_t frame, std::uint32_t id, float value) {
+                                changes.add(frame, id, value);
+                            });
     }
-    forEachParameterSet(
-        events, *uris, frames, [this](std::uint32_t frame, std::uint32_t id, float value) {
-            velmorstrip::Event event;
-            event.offset = frame;
-            event.parameter = id;
-            event.startValue = value;
-            automation.push(event); // a refusal drops all queued changes, as it does in the unit
-        });
+    changes.renderTo(frames);
 }
 
 void Plugin::bypass(std::uint32_t frames, ParameterVector& snapshot) {
@@ -146,7 +154,9 @@ void Plugin::bypass(std::uint32_t frames, ParameterVector& snapshot) {
 
 void Plugin::publishMeters() {
     if (vuLevel != nullptr) {
-        *vuLevel = meters.level;
+        // Held to the range the port declares; a reading that is not a number shows as the
+        // lowest.
+        *vuLevel = std::fmin(std::fmax(meters.level, vuLowest), vuHighest);
     }
     if (gainReduction != nullptr) {
         *gainReduction = meters.reduction;

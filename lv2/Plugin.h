@@ -3,6 +3,7 @@
 #include "lv2/Events.h"
 #include "lv2/Ports.h"
 #include "unit/AutomationQueue.h"
+#include "unit/BlockChanges.h"
 #include "unit/Handoff.h"
 #include "unit/RenderDriver.h"
 #include "unit/VariantEngine.h"
@@ -28,7 +29,10 @@ namespace orvane::lv2 {
 // timed change holds until the host moves that control port again (or sends another event), and
 // a port moved in the same block as an event for the same parameter gives way to the event from
 // the event's frame on. A restored state likewise holds until a port moves: the host owns the
-// ports and sets them itself when it loads a preset.
+// ports and sets them itself when it loads a preset; a port it set since the plug-in last read
+// it (away from its default, before the first block) overrides the restored value, so that a
+// session reloads to what its ports show. A save gives what the next block would render with,
+// ports the plug-in has not read yet included.
 class Plugin {
 public:
     // Instantiation thread. map may be null: the plug-in then ignores timed events and refuses
@@ -48,9 +52,11 @@ public:
     LV2_State_Status restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 
 private:
+    // Any thread: what save gives.
+    ParameterVector valuesInForce() const;
     void takeRestored(ParameterVector& snapshot);
     void takeControls(ParameterVector& snapshot);
-    void queueEvents(std::uint32_t frames);
+    void renderEvents(std::uint32_t frames, ParameterVector& snapshot);
     void bypass(std::uint32_t frames, ParameterVector& snapshot);
     void publishMeters();
 
@@ -63,12 +69,13 @@ private:
     std::uint32_t channels;
     bool preparePending = true; // render thread and instantiation class, never at once
 
-    // Render thread only: the control port values read at the previous block (NaN before the
-    // first, so that the first block takes every port).
-    std::array<float, controlPortCount> portsSeen;
+    // Written by the render thread, read by save too: the control port values read at the
+    // previous block (the defaults, which the store holds, before the first).
+    std::array<std::atomic<float>, controlPortCount> portsSeen;
     MeterReading meters{meterRest, 0};
 
-    std::array<const float*, controlPortCount> controls{};
+    // Set by connect, read by run and by save, which may run beside it.
+    std::array<std::atomic<const float*>, controlPortCount> controls{};
     float* vuLevel = nullptr;
     float* gainReduction = nullptr;
     const float* enabled = nullptr;

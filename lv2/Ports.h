@@ -53,6 +53,11 @@ inline constexpr std::uint32_t enabledPort = controlPortCount + 2;
 inline constexpr std::uint32_t eventsPort = controlPortCount + 3;
 inline constexpr std::uint32_t firstAudioPort = controlPortCount + 4;
 
+// The range the VU level port declares and holds its readings to: from the level of the
+// engine's quietest meter power up to 20 VU (+2 dBFS RMS), past the end of any meter scale.
+inline constexpr float vuLowest = -102;
+inline constexpr float vuHighest = 20;
+
 constexpr std::uint32_t audioInputPort(std::uint32_t channel) {
     return firstAudioPort + channel;
 }

@@ -3,6 +3,8 @@
 #include "lv2/Plugin.h"
 #include "unit/StateValue.h"
 
+#include <cmath>
+
 namespace orvane::lv2 {
 
 // All nine values, exposed or not, as atom:Float under their parameter URIs, as the unit saves
@@ -11,16 +13,42 @@ LV2_State_Status Plugin::save(LV2_State_Store_Function storeValue, LV2_State_Han
     if (!uris) {
         return LV2_STATE_ERR_NO_FEATURE;
     }
+    const ParameterVector values = valuesInForce();
     for (std::uint32_t id = 0; id < parameterCount; ++id) {
-        const float value = store[id].load(std::memory_order_relaxed);
         const LV2_State_Status status =
-            storeValue(handle, uris->parameters[id], &value, sizeof value, uris->atomFloat,
-                       LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
+            storeValue(handle, uris->parameters[id], &values[id], sizeof values[id],
+                       uris->atomFloat, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
         if (status != LV2_STATE_SUCCESS) {
             return status;
         }
     }
     return LV2_STATE_SUCCESS;
+}
+
+// The values the next block renders with, by the rule run follows: a control port the host set
+// since the plug-in last read it gives its value, and the store (a restored state's values
+// included) the rest. So a host that saves before the plug-in runs again, or while it does not
+// run it at all (bypassed), saves what its ports show.
+ParameterVector Plugin::valuesInForce() const {
+    ParameterVector values;
+    for (std::uint32_t id = 0; id < parameterCount; ++id) {
+        values[id] = store[id].load(std::memory_order_relaxed);
+    }
+    for (std::uint32_t port = 0; port < controlPortCount; ++port) {
+        const float* control = controls[port].load(std::memory_order_relaxed);
+        if (control == nullptr) {
+            continue;
+        }
+        const float seen = portsSeen[port].load(std::memory_order_acquire);
+        const float value = *control;
+        const std::uint32_t id = variant.exposed[port];
+        if (value == seen || !std::isfinite(value)) {
+            values[id] = store[id].load(std::memory_order_relaxed);
+        } else {
+            values[id] = normalize(id, value);
+        }
+    }
+    return values;
 }
 
 // Nothing changes unless all nine values are there, each a number that the unit's restore

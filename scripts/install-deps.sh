@@ -38,8 +38,8 @@ packages=(
 # page; Qtractor, whose plug-in scan loads the CLAP plug-ins; strace, which records every program
 # the test command runs, so that each is checked to come from here; GStreamer's command-line
 # tools with its LV2 element (in plugins-bad; audioconvert in -base, wavparse and wavenc in
-# -good) and ffmpeg, whose lv2 filter the pipeline tests run and whose streams (written to a
-# pipe, their length unknown) orvane render reads.
+# -good) and ffmpeg, whose lv2 filter the pipeline tests run, whose streams (written to a pipe,
+# their length unknown) orvane render reads, and which joins and compares Ardour's bounces.
 checks=(
     clang-format
     clang-14

@@ -70,6 +70,15 @@ public:
     // clears the pending events and ramps.
     void bump() { generation.fetch_add(1, std::memory_order_seq_cst); }
 
+    // Render thread, with no other thread pushing: how many more events the queue holds before
+    // a push or the next render call refuses one (what it holds is pushed and not yet drained,
+    // and drained but not yet fallen due).
+    std::uint32_t room() const {
+        const std::uint64_t held =
+            enqueuePosition.load(std::memory_order_relaxed) - dequeuePosition + pendingCount;
+        return held >= capacity ? 0 : capacity - std::uint32_t(held);
+    }
+
     // Render thread only. values holds every parameter's current value and is updated in
     // place; normalise(id, v) clamps a stepped ramp value; set(id, v) writes one value to the
     // parameter store; process(first, end) renders frames [first, end).

@@ -1,18 +1,29 @@
--- Ardour 7 without its window (Debian's ardour7-lua, the dummy backend) on the six LV2 plug-ins:
--- finds each with its name, class, audio ports and presets; puts each on a track of a new
--- session, sets every control away from its default, bypasses the mono ones, saves the session,
--- loads it again and finds every value and the bypass as they were; then loads the factory
--- preset and finds every control back at its default.
---   ORVANE_ARDOUR_SESSION=<new folder> LV2_PATH=<bundles>:/usr/lib/lv2 ardour7-lua session_test.lua
--- Prints what it checks and "PASS", or the first failure and exits with 1.
+-- Ardour 7 without its window (Debian's ardour7-lua, the dummy backend) on the six LV2 plug-ins,
+-- in two runs. The first (ORVANE_ARDOUR_PHASE=save) finds each plug-in with its name, class,
+-- audio ports and presets; puts each on a track of a new session, over a region of noise; sets
+-- every control away from its default, the stereo ones with the engine stopped, so that the
+-- plug-in does not run before the session is saved, and the mono ones after bypassing them, so
+-- that Ardour does not run them; saves the session and prints "SAVED". The second loads it and
+-- finds every value and the bypass as they were; enables the mono ones and bounces each track
+-- before and after its plug-in (its input and its output); then loads the factory preset and
+-- finds every control back at its default, and prints "PASS".
+--   ORVANE_ARDOUR_PHASE=save|load ORVANE_ARDOUR_SESSION=<folder> ORVANE_ARDOUR_BOUNCES=<list>
+--   LV2_PATH=<bundles>:/usr/lib/lv2 ardour7-lua session_test.lua
+-- A failure prints the first thing found wrong and exits with 1. The list the second run writes
+-- has a line a plug-in: its name, the names of its input and output bounces and each control's
+-- label=value, separated by tabs, for run_session_test.sh to render the input with orvane.
 
 local folder = assert(os.getenv("ORVANE_ARDOUR_SESSION"), "ORVANE_ARDOUR_SESSION names no folder")
+local bounces = assert(os.getenv("ORVANE_ARDOUR_BOUNCES"), "ORVANE_ARDOUR_BOUNCES names no file")
+local phase = os.getenv("ORVANE_ARDOUR_PHASE")
+local frames = 48000 -- a second of noise to process
 local base = "https://velmor.com/plugins/orvane-"
 local expected = {}
 for _, variant in ipairs({ "One", "Two", "Three" }) do
 	local stem = base .. string.lower(variant)
-	expected[stem] = { name = "Orvane" .. variant, channels = 2 }
-	expected[stem .. "-mono"] = { name = "Orvane" .. variant .. " (mono)", channels = 1 }
+	expected[stem] = { name = "Orvane" .. variant, variant = "Orvane" .. variant, channels = 2 }
+	expected[stem .. "-mono"] =
+		{ name = "Orvane" .. variant .. " (mono)", variant = "Orvane" .. variant, channels = 1 }
 end
 local class = "Dynamics Plugin"
 local preset = "Clean Console"
@@ -52,68 +63,125 @@ end
 
 AudioEngine:set_backend("None (Dummy)", "", "")
 check(AudioEngine:start(false) == 0, "the dummy backend does not start")
-check(create_session(folder, "orvane", 48000), "no session in " .. folder)
+if phase == "save" then
+	check(create_session(folder, "orvane", 48000), "no session in " .. folder)
 
--- The plug-in browser's view.
-local seen = 0
-for info in ARDOUR.LuaAPI.list_plugins():iter() do
-	local want = expected[info.unique_id]
-	if want then
-		seen = seen + 1
-		local labels = {}
-		for p in info:get_presets(false):iter() do
-			labels[#labels + 1] = p.label
+	-- The plug-in browser's view.
+	local seen = 0
+	for info in ARDOUR.LuaAPI.list_plugins():iter() do
+		local want = expected[info.unique_id]
+		if want then
+			seen = seen + 1
+			local labels = {}
+			for p in info:get_presets(false):iter() do
+				labels[#labels + 1] = p.label
+			end
+			table.sort(labels)
+			print(string.format("%s: %q, %s, %d in, %d out, presets: %s", info.unique_id, info.name,
+				info.category, info.n_inputs:n_audio(), info.n_outputs:n_audio(), table.concat(labels, ", ")))
+			check(info.name == want.name, info.unique_id .. " is called " .. info.name)
+			check(info.category == class, info.unique_id .. " is filed under " .. info.category)
+			check(info.n_inputs:n_audio() == want.channels and info.n_outputs:n_audio() == want.channels,
+				info.unique_id .. " has the wrong audio ports")
+			check(table.concat(labels, ", ") == presets, info.unique_id .. " has presets " .. table.concat(labels, ", "))
 		end
-		table.sort(labels)
-		print(string.format("%s: %q, %s, %d in, %d out, presets: %s", info.unique_id, info.name,
-			info.category, info.n_inputs:n_audio(), info.n_outputs:n_audio(), table.concat(labels, ", ")))
-		check(info.name == want.name, info.unique_id .. " is called " .. info.name)
-		check(info.category == class, info.unique_id .. " is filed under " .. info.category)
-		check(info.n_inputs:n_audio() == want.channels and info.n_outputs:n_audio() == want.channels,
-			info.unique_id .. " has the wrong audio ports")
-		check(table.concat(labels, ", ") == presets, info.unique_id .. " has presets " .. table.concat(labels, ", "))
 	end
-end
-check(seen == 6, "Ardour lists " .. seen .. " of the six plug-ins")
+	check(seen == 6, "Ardour lists " .. seen .. " of the six plug-ins")
 
--- A track each, every control set, the mono plug-ins bypassed.
-for uri, want in pairs(expected) do
-	local tracks = Session:new_audio_track(want.channels, want.channels, nil, 1, want.name,
-		ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true, false)
-	check(tracks:size() == 1, "no track for " .. uri)
-	local track = tracks:front()
-	local processor = ARDOUR.LuaAPI.new_plugin(Session, uri, ARDOUR.PluginType.LV2, "")
-	check(not processor:isnil(), "Ardour cannot make " .. uri)
-	check(track:add_processor_by_index(processor, 0, nil, true) == 0, "no room for " .. uri)
-	local plugin = processor:to_insert():plugin(0)
-	for n, c in ipairs(controls(plugin)) do
-		check(ARDOUR.LuaAPI.set_processor_param(processor, n - 1, c.set), "cannot set " .. c.label)
+	-- A region of noise with one channel and one with two, bounced from a noise generator.
+	local function noise(channels)
+		local track = Session:new_audio_track(channels, channels, nil, 1, "Noise " .. channels,
+			ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true, false):front()
+		local generator = ARDOUR.LuaAPI.new_luaproc(Session, "ACE Noise")
+		check(not generator:isnil(), "Ardour has no noise generator")
+		check(track:add_processor_by_index(generator, 0, nil, true) == 0, "no room for the noise")
+		check(ARDOUR.LuaAPI.set_processor_param(generator, 0, -6), "the noise level is not set")
+		local region = track:bounce_range(0, frames, ARDOUR.InterThreadInfo(), track:main_outs(), false,
+			"noise-" .. channels)
+		check(not region:isnil(), "no noise bounced")
+		return region
 	end
-	if want.channels == 1 then
-		processor:deactivate()
-	end
-	want.track = track:name()
-end
-check(Session:save_state("", false, false, false, false, false) == 0, "the session is not saved")
-close_session()
+	local noises = { noise(1), noise(2) }
 
--- Loaded again: every value and every bypass as saved; then the factory preset.
+	-- A track each over the noise.
+	for uri, want in pairs(expected) do
+		local tracks = Session:new_audio_track(want.channels, want.channels, nil, 1, want.name,
+			ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true, false)
+		check(tracks:size() == 1, "no track for " .. uri)
+		local track = tracks:front()
+		track:playlist():add_region(noises[want.channels], Temporal.timepos_t(0), 1, false)
+		local processor = ARDOUR.LuaAPI.new_plugin(Session, uri, ARDOUR.PluginType.LV2, "")
+		check(not processor:isnil(), "Ardour cannot make " .. uri)
+		check(track:add_processor_by_index(processor, 0, nil, true) == 0, "no room for " .. uri)
+		check(track:name() == want.name, "the track for " .. uri .. " is called " .. track:name())
+		want.processor = processor
+	end
+
+	local function setControls(processor)
+		for n, c in ipairs(controls(processor:to_insert():plugin(0))) do
+			check(ARDOUR.LuaAPI.set_processor_param(processor, n - 1, c.set), "cannot set " .. c.label)
+		end
+	end
+
+	-- The mono plug-ins bypassed, then every control set while the engine runs the others.
+	for _, want in pairs(expected) do
+		if want.channels == 1 then
+			want.processor:deactivate()
+			setControls(want.processor)
+		end
+	end
+	ARDOUR.LuaAPI.usleep(200000)
+	-- The stereo ones set with the engine stopped, and the session saved before it starts again.
+	check(AudioEngine:stop(false) == 0, "the engine does not stop")
+	for _, want in pairs(expected) do
+		if want.channels == 2 then
+			setControls(want.processor)
+		end
+		want.processor = nil
+	end
+	noises = nil
+	collectgarbage()
+	check(Session:save_state("", false, false, false, false, false) == 0, "the session is not saved")
+	-- Ardour does not start its engine again cleanly here; the session is saved and loaded by
+	-- the next run.
+	print("SAVED")
+	os.exit(0)
+end
+
+-- Loaded again: every value and every bypass as saved; the plug-in's input and output; then the
+-- factory preset.
 check(load_session(folder, "orvane"), "the session does not load again")
+local list_file = assert(io.open(bounces, "w"))
 for uri, want in pairs(expected) do
-	local route = Session:route_by_name(want.track)
-	check(not route:isnil(), "no track " .. want.track .. " after loading")
+	local route = Session:route_by_name(want.name)
+	check(not route:isnil(), "no track " .. want.name .. " after loading")
 	local processor = route:nth_plugin(0)
-	check(not processor:isnil(), "no plug-in on " .. want.track .. " after loading")
+	check(not processor:isnil(), "no plug-in on " .. want.name .. " after loading")
 	local insert = processor:to_insert()
 	local plugin = insert:plugin(0)
-	check(plugin:unique_id() == uri, want.track .. " holds " .. plugin:unique_id())
+	check(plugin:unique_id() == uri, want.name .. " holds " .. plugin:unique_id())
 	check(processor:active() == (want.channels == 2), uri .. ": the bypass is not as saved")
 	local list = controls(plugin)
+	local line = { want.variant }
 	for n, c in ipairs(list) do
 		local value = ARDOUR.LuaAPI.get_processor_param(processor, n - 1, true)
 		check(math.abs(value - c.set) <= 1e-4 * math.max(1, math.abs(c.set)),
 			string.format("%s: %s is %g after loading, not %g", uri, c.label, value, c.set))
+		line[#line + 1] = string.format("%s=%.9g", c.label, value)
 	end
+	-- Enabled again (the engine's next cycle acts on it), the plug-in's input and output over
+	-- the noise.
+	processor:activate()
+	ARDOUR.LuaAPI.usleep(200000)
+	local stem = want.name:gsub("[^%w]", "")
+	local track = route:to_track()
+	for _, side in ipairs({ { "in", false }, { "out", true } }) do
+		local region = track:bounce_range(0, frames, ARDOUR.InterThreadInfo(), processor, side[2],
+			stem .. "-" .. side[1])
+		check(not region:isnil(), uri .. ": no bounce of the plug-in's " .. side[1] .. "put")
+		table.insert(line, 2 + (side[2] and 1 or 0), stem .. "-" .. side[1])
+	end
+	list_file:write(table.concat(line, "\t"), "\n")
 	local record = plugin:preset_by_label(preset)
 	check(record, uri .. ": no preset " .. preset)
 	check(plugin:load_preset(record), uri .. ": the preset does not load")
@@ -123,9 +191,9 @@ for uri, want in pairs(expected) do
 		check(math.abs(value - c.normal) <= 1e-4 * math.max(1, math.abs(c.normal)),
 			string.format("%s: %s is %g after the preset, not %g", uri, c.label, value, c.normal))
 	end
-	print(string.format("%s: %d controls restored, bypass %s, preset loaded", uri, #list,
-		processor:active() and "off" or "on"))
+	print(string.format("%s: %d controls restored, bounced, preset loaded", uri, #list))
 end
+list_file:close()
 close_session()
 print("PASS")
 quit()

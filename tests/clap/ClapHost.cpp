@@ -91,6 +91,7 @@ struct Stream {
     std::string data;
     std::size_t position = 0;
     std::size_t chunk;
+    std::int64_t claimed = 0;
 };
 
 std::int64_t write(const clap_ostream_t* stream, const void* buffer, std::uint64_t size) {
@@ -105,7 +106,7 @@ std::int64_t read(const clap_istream_t* stream, void* buffer, std::uint64_t size
     const std::size_t n = std::min<std::uint64_t>({size, s.chunk, s.data.size() - s.position});
     std::memcpy(buffer, s.data.data() + s.position, n);
     s.position += n;
-    return std::int64_t(n);
+    return n > 0 && s.claimed != 0 ? s.claimed : std::int64_t(n);
 }
 
 } // namespace
@@ -336,9 +337,9 @@ void ClapInstance::call(std::uint32_t frames, std::vector<float*>& in, std::vect
     steadyTime_ += frames;
 }
 
-void ClapInstance::processPrepared(std::uint32_t frames) {
+void ClapInstance::processPrepared(std::uint32_t frames, std::uint32_t events) {
     const std::uint32_t count = channels();
-    if (in_.size() != count || in_[0].size() < frames) {
+    if (in_.size() != count || in_[0].size() < frames || events_.size() != events) {
         in_.assign(count, std::vector<float>(frames, 0.25f));
         out_.assign(count, std::vector<float>(frames));
         inPointers_.clear();
@@ -348,8 +349,9 @@ void ClapInstance::processPrepared(std::uint32_t frames) {
             outPointers_.push_back(out_[c].data());
         }
         events_.clear();
-        for (std::uint32_t k = 0; k < 4; ++k) {
-            events_.push_back(valueEvent({k * frames / 4, 0, double(k * 20)}));
+        for (std::uint32_t k = 0; k < events; ++k) {
+            events_.push_back(valueEvent(
+                {std::uint32_t(std::uint64_t(k) * frames / events), 0, double(k * 20 % 100)}));
         }
     }
     call(frames, inPointers_, outPointers_, events_);
@@ -379,9 +381,9 @@ std::optional<std::string> ClapInstance::save(std::size_t chunk) const {
     return state != nullptr && state->save(plugin_, &stream) ? std::optional(s.data) : std::nullopt;
 }
 
-bool ClapInstance::load(const std::string& data, std::size_t chunk) {
+bool ClapInstance::load(const std::string& data, std::size_t chunk, std::int64_t claimed) {
     const auto* state = extension<clap_plugin_state_t>(clapExtState);
-    Stream s{data, 0, chunk};
+    Stream s{data, 0, chunk, claimed};
     const clap_istream_t stream{&s, read};
     return state != nullptr && state->load(plugin_, &stream);
 }

@@ -98,8 +98,9 @@ public:
     std::vector<std::vector<float>> processInPlace(const std::vector<float>& input,
                                                    const std::vector<ParamEvent>& events = {});
     clap_process_status lastStatus() const { return status_; }
-    // Buffers and event list prepared once, so that a real-time check sees the plug-in only.
-    void processPrepared(std::uint32_t frames);
+    // Buffers and event list (`events` value events spread over the block) prepared once, so
+    // that a real-time check sees the plug-in only.
+    void processPrepared(std::uint32_t frames, std::uint32_t events = 4);
 
     std::optional<double> value(clap_id id) const;
     // Every event the plug-in sent out since the last take.
@@ -115,9 +116,11 @@ public:
     std::optional<std::string> text(clap_id id, double value) const;
     std::optional<double> fromText(clap_id id, const std::string& text) const;
 
-    // The state through a stream that moves at most `chunk` bytes a call.
+    // The state through a stream that moves at most `chunk` bytes a call; a load's stream says
+    // each read that gave anything gave `claimed` bytes, when that is not 0, as a faulty host's
+    // may.
     std::optional<std::string> save(std::size_t chunk = 1 << 16) const;
-    bool load(const std::string& state, std::size_t chunk = 1 << 16);
+    bool load(const std::string& state, std::size_t chunk = 1 << 16, std::int64_t claimed = 0);
 
 private:
     std::vector<std::vector<float>> run(std::vector<std::vector<float>> input,

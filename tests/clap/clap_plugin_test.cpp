@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace orvane::test {
@@ -274,6 +275,50 @@ TEST_F(ClapPlugin, FlushedValuesAndEventsRenderAsTheEngineDoes) {
     }
 }
 
+// Per-sample modulation from a host: more value events in one block than the automation queue
+// holds. Every one lands at its frame, as the engine alone renders them and as the fewest events
+// that do the same render in blocks short enough for the queue, and the host reads back the last
+// value of each parameter.
+TEST_F(ClapPlugin, ABlockWithMoreValueEventsThanTheQueueHoldsLosesNone) {
+    constexpr std::uint32_t frames = 1024;
+    constexpr std::uint32_t shortBlock = 16;
+    const auto input = testSignal(frames);
+    const auto eventsIn = [](const std::vector<Change>& changes, std::uint32_t from,
+                             std::uint32_t to) {
+        std::vector<ParamEvent> events;
+        for (const Change& c : changes) {
+            if (c.frame >= from && c.frame < to) {
+                events.push_back({c.frame - from, c.id, c.value});
+            }
+        }
+        return events;
+    };
+    for (const std::uint32_t count : {513u, 4096u, 100000u}) {
+        const std::vector<Change> changes = denseChanges(count, frames);
+        const std::vector<Change> fewest = lastPerFrame(changes);
+        for (const Flavour& f : flavours()) {
+            SCOPED_TRACE(f.id + ": " + std::to_string(count) + " events");
+            ClapInstance plugin(module, f.id);
+            ASSERT_TRUE(plugin.activate(48000));
+            const auto out = plugin.process(input, eventsIn(changes, 0, frames));
+            Reference reference(defaultValues);
+            EXPECT_EQ(out[0], reference.render(input, f.channels, changes));
+            EXPECT_EQ(valuesOf(plugin), reference.values);
+
+            ClapInstance inShortBlocks(module, f.id);
+            ASSERT_TRUE(inShortBlocks.activate(48000));
+            std::vector<float> joined;
+            for (std::uint32_t b = 0; b < frames; b += shortBlock) {
+                const std::vector<float> part(input.begin() + b, input.begin() + b + shortBlock);
+                const auto rendered =
+                    inShortBlocks.process(part, eventsIn(fewest, b, b + shortBlock));
+                joined.insert(joined.end(), rendered[0].begin(), rendered[0].end());
+            }
+            EXPECT_EQ(out[0], joined);
+        }
+    }
+}
+
 TEST_F(ClapPlugin, BypassPassesTheInputFromItsFrameAndValuesStillReachTheStore) {
     for (const Flavour& f : flavours()) {
         SCOPED_TRACE(f.id);
@@ -316,6 +361,26 @@ TEST_F(ClapPlugin, StateRoundTripsThroughShortReadsAndWrites) {
             Reference reference(settings());
             EXPECT_EQ(running.process(input)[0], reference.render(input, g.channels));
         }
+    }
+}
+
+// A stream whose read says it gave more bytes than it was asked for breaks its contract: the
+// plug-in takes nothing past what it asked for (reading on past its buffer) and refuses the
+// state, changing nothing.
+TEST_F(ClapPlugin, AReadThatClaimsMoreThanItWasAskedForIsRefused) {
+    ClapInstance source(module, flavours()[0].id);
+    source.flush(eventsOf(settings()));
+    const auto state = source.save();
+    ASSERT_TRUE(state);
+    for (const std::int64_t claimed :
+         {std::int64_t(1) << 20, std::numeric_limits<std::int64_t>::max()}) {
+        SCOPED_TRACE("each read says it gave " + std::to_string(claimed) + " bytes");
+        ClapInstance target(module, flavours()[0].id);
+        target.flush({{0, drive, 12}});
+        EXPECT_FALSE(target.load(*state, 1 << 16, claimed));
+        ParameterVector expected = defaultValues;
+        expected[drive] = 12;
+        EXPECT_EQ(valuesOf(target), expected);
     }
 }
 

@@ -13,19 +13,21 @@ TEST(ClapRealtime, ProcessAllocatesLocksAndCallsNothing) {
     const ClapModule module(ClapModule::builtModule());
     const std::string id = std::string("com.velmor.orvane-") + ORVANE_LOWER_NAME;
     for (const std::string& plugin : {id, id + "-mono"}) {
-        for (const std::uint32_t block : {256u, 1u}) {
-            SCOPED_TRACE(plugin + ", blocks of " + std::to_string(block));
+        // The last: more value events a block than the automation queue holds.
+        for (const auto& [block, events] : {std::pair{256u, 4u}, {1u, 4u}, {1024u, 2000u}}) {
+            SCOPED_TRACE(plugin + ", blocks of " + std::to_string(block) + " with " +
+                         std::to_string(events) + " events");
             ClapInstance instance(module, plugin);
             ASSERT_TRUE(instance.activate(48000, block));
             const std::string state = *instance.save();
-            instance.processPrepared(block); // buffers and events made before the watch
+            instance.processPrepared(block, events); // buffers and events made before the watch
 
             std::vector<std::string> calls;
             for (int round = 0; round < 4; ++round) {
                 {
                     RealtimeWatch watch;
                     for (int call = 0; call < 500; ++call) {
-                        instance.processPrepared(block);
+                        instance.processPrepared(block, events);
                     }
                     calls = watch.calls();
                 }

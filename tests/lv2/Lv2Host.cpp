@@ -21,7 +21,10 @@ struct Node {
     Node& operator=(const Node&) = delete;
 };
 
+// The events port's buffer: room for this many bytes at first, and more for a block of many sets
+// (a patch:Set of a float takes under this many).
 constexpr std::size_t eventCapacity = 16384;
+constexpr std::size_t largestSet = 96;
 
 } // namespace
 
@@ -115,10 +118,15 @@ Lv2Instance::~Lv2Instance() {
 
 std::vector<std::vector<float>> Lv2Instance::run(const std::vector<float>& input,
                                                  const std::vector<TimedSet>& sets) {
+    const std::size_t needed = eventCapacity + sets.size() * largestSet;
+    if (needed > eventBuffer.size() * 8 && eventsIndex != UINT32_MAX) {
+        eventBuffer.resize(needed / 8);
+        lilv_instance_connect_port(lilvInstance, eventsIndex, eventBuffer.data());
+    }
     LV2_Atom_Forge forge;
     lv2_atom_forge_init(&forge, world.mapFeature());
     lv2_atom_forge_set_buffer(&forge, reinterpret_cast<std::uint8_t*>(eventBuffer.data()),
-                              eventCapacity);
+                              eventBuffer.size() * 8);
     LV2_Atom_Forge_Frame sequence;
     lv2_atom_forge_sequence_head(&forge, &sequence, 0);
     for (const TimedSet& s : sets) {

@@ -64,6 +64,40 @@ inline std::vector<float> testSignal(std::size_t frames, float gain = 0.4f) {
     return s;
 }
 
+// `count` changes spread evenly over a block of `frames` (several to a frame once there are more
+// changes than frames), turn by turn to each exposed parameter, each value within the range and
+// unlike the last few of its parameter: what per-sample modulation from a host sends.
+inline std::vector<Change> denseChanges(std::uint32_t count, std::uint32_t frames) {
+    std::vector<Change> changes;
+    const auto exposed = std::uint32_t(variant.exposed.size());
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const std::uint32_t id = variant.exposed[k % exposed];
+        const Definition& d = definitions[id];
+        const float step = float((k * 7919u) % 1000u) / 999.0f;
+        const float value =
+            d.isSwitch ? float((k / exposed) % 2) : d.minimum + (d.maximum - d.minimum) * step;
+        changes.push_back({std::uint32_t(std::uint64_t(k) * frames / count), id, value});
+    }
+    return changes;
+}
+
+// The changes of `changes` that no later change of the same parameter at the same frame
+// overrides, in their order: the fewest that render the same.
+inline std::vector<Change> lastPerFrame(const std::vector<Change>& changes) {
+    std::vector<Change> kept;
+    for (std::size_t k = 0; k < changes.size(); ++k) {
+        bool overridden = false;
+        for (std::size_t later = k + 1;
+             later < changes.size() && changes[later].frame == changes[k].frame; ++later) {
+            overridden = overridden || changes[later].id == changes[k].id;
+        }
+        if (!overridden) {
+            kept.push_back(changes[k]);
+        }
+    }
+    return kept;
+}
+
 // Each exposed knob 30 % up its range and the switch on: settings every variant differs by.
 inline ParameterVector settings() {
     ParameterVector v = defaultValues;

@@ -40,6 +40,17 @@ protected:
         }
     }
 
+    void restore(Lv2Instance& instance, const ParameterVector& values) {
+        Lv2Instance::Properties properties;
+        for (std::uint32_t id = 0; id < parameterCount; ++id) {
+            Lv2Instance::Property p{std::vector<std::uint8_t>(sizeof(float)),
+                                    world.map(LV2_ATOM__Float)};
+            std::memcpy(p.body.data(), &values[id], sizeof(float));
+            properties[world.map(lv2::parameterUri(id))] = p;
+        }
+        ASSERT_EQ(instance.restore(properties), LV2_STATE_SUCCESS);
+    }
+
     ParameterVector saved(Lv2Instance& instance) {
         Lv2Instance::Properties properties;
         EXPECT_EQ(instance.save(properties), LV2_STATE_SUCCESS);
@@ -200,6 +211,198 @@ TEST_F(Lv2Plugin, StateRoundTripsAndTheRestoredValuesHoldUntilAPortMoves) {
         EXPECT_EQ(target.run(input)[0], reference.render(input, f.channels));
         target.port(std::uint32_t(controlPortOf(level))) = 10;
         EXPECT_EQ(target.run(input)[0], reference.render(input, f.channels, {{0, level, 10}}));
+    }
+}
+
+// A save gives what the next block renders with, whether or not the plug-in has run since the
+// host moved its ports: a host that saves before the plug-in runs again, or while it does not
+// run it at all (bypassed in the host), saves what its ports show. Reloaded into a new instance
+// with the ports the host saved beside it, the state renders those values, and the next block of
+// the first instance takes what was saved.
+TEST_F(Lv2Plugin, ASaveGivesWhatTheNextBlockRendersWith) {
+    const auto input = testSignal(256);
+    const std::uint32_t outputPort = std::uint32_t(controlPortOf(output));
+    ParameterVector timed = defaultValues;
+    timed[output] = -6;
+    ParameterVector timedThenMoved = defaultValues;
+    timedThenMoved[output] = 3;
+    ParameterVector restored = defaultValues;
+    restored[drive] = 12;
+    restored[unexposed()] = definitions[unexposed()].maximum;
+    ParameterVector restoredThenMoved = restored;
+    restoredThenMoved[level] = 10;
+    ParameterVector portsOverRestored = settings();
+    portsOverRestored[unexposed()] = restored[unexposed()];
+    struct Case {
+        const char* name;
+        std::function<void(Lv2Instance&)> steps;
+        ParameterVector expected;
+    };
+    const Case cases[] = {
+        {"ports moved since the last block",
+         [&](Lv2Instance& plugin) {
+             plugin.run(input);
+             setPorts(plugin, settings());
+         },
+         settings()},
+        {"ports moved before the first block",
+         [&](Lv2Instance& plugin) { setPorts(plugin, settings()); }, settings()},
+        {"a timed set, its port not moved since",
+         [&](Lv2Instance& plugin) {
+             plugin.run(input, {{100, lv2::parameterUri(output), -6}});
+         },
+         timed},
+        {"a timed set, then its port moved",
+         [&](Lv2Instance& plugin) {
+             plugin.run(input, {{100, lv2::parameterUri(output), -6}});
+             plugin.port(outputPort) = 3;
+         },
+         timedThenMoved},
+        {"a port set to NaN",
+         [&](Lv2Instance& plugin) {
+             plugin.run(input);
+             plugin.port(std::uint32_t(controlPortOf(drive))) = std::nanf("");
+         },
+         defaultValues},
+        {"a restored state over the ports the plug-in read",
+         [&](Lv2Instance& plugin) {
+             plugin.run(input);
+             restore(plugin, restored);
+         },
+         restored},
+        {"a restored state under ports set before the first block",
+         [&](Lv2Instance& plugin) {
+             setPorts(plugin, settings());
+             restore(plugin, restored);
+         },
+         portsOverRestored},
+        {"a port moved after a restored state was taken",
+         [&](Lv2Instance& plugin) {
+             restore(plugin, restored);
+             plugin.run(input);
+             plugin.port(std::uint32_t(controlPortOf(level))) = 10;
+         },
+         restoredThenMoved},
+    };
+    for (const Flavour& f : flavours()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(f.uri + ": " + c.name);
+            Lv2Instance plugin(world, f.uri);
+            c.steps(plugin);
+            EXPECT_EQ(saved(plugin), c.expected);
+            LilvState* state = plugin.saveState();
+            ASSERT_NE(state, nullptr);
+            Lv2Instance reloaded(world, f.uri);
+            reloaded.restoreState(state, true);
+            lilv_state_free(state);
+            Reference reference(c.expected);
+            EXPECT_EQ(reloaded.run(input)[0], reference.render(input, f.channels));
+            plugin.run(input);
+            EXPECT_EQ(saved(plugin), c.expected);
+        }
+    }
+}
+
+// As Ardour loads a session: the ports set from its own record, then a state restored that
+// holds values from before the last moves of the knobs (it hands the plug-in the ports only when
+// it runs it, so a save before that could not see them). The ports the host set win.
+TEST_F(Lv2Plugin, PortsSetBeforeTheFirstBlockWinOverARestoredState) {
+    const auto input = testSignal(256);
+    for (const Flavour& f : flavours()) {
+        SCOPED_TRACE(f.uri);
+        Lv2Instance plugin(world, f.uri);
+        setPorts(plugin, settings());
+        restore(plugin, defaultValues);
+        Reference reference(settings());
+        EXPECT_EQ(plugin.run(input)[0], reference.render(input, f.channels));
+        EXPECT_EQ(saved(plugin), settings());
+    }
+}
+
+// More patch:Set messages in one block than the automation queue holds (per-sample modulation
+// from a host): every one lands at its frame, as the engine alone renders them and as the fewest
+// sets that do the same render in blocks short enough for the queue, and the state holds the
+// last value of each parameter.
+TEST_F(Lv2Plugin, ABlockWithMoreTimedSetsThanTheQueueHoldsLosesNone) {
+    constexpr std::uint32_t frames = 1024;
+    constexpr std::uint32_t shortBlock = 16;
+    const auto input = testSignal(frames);
+    const auto setsIn = [](const std::vector<Change>& changes, std::uint32_t from,
+                           std::uint32_t to) {
+        std::vector<TimedSet> sets;
+        for (const Change& c : changes) {
+            if (c.frame >= from && c.frame < to) {
+                sets.push_back({c.frame - from, lv2::parameterUri(c.id), c.value});
+            }
+        }
+        return sets;
+    };
+    for (const std::uint32_t count : {513u, 600u, 4096u, 100000u}) {
+        const std::vector<Change> changes = denseChanges(count, frames);
+        const std::vector<Change> fewest = lastPerFrame(changes);
+        for (const Flavour& f : flavours()) {
+            SCOPED_TRACE(f.uri + ": " + std::to_string(count) + " sets");
+            Lv2Instance plugin(world, f.uri, 48000, frames);
+            const auto out = plugin.run(input, setsIn(changes, 0, frames));
+            Reference reference(defaultValues);
+            EXPECT_EQ(out[0], reference.render(input, f.channels, changes));
+            EXPECT_EQ(saved(plugin), reference.values);
+
+            Lv2Instance inShortBlocks(world, f.uri, 48000, frames);
+            std::vector<float> joined;
+            for (std::uint32_t b = 0; b < frames; b += shortBlock) {
+                const std::vector<float> part(input.begin() + b, input.begin() + b + shortBlock);
+                const auto rendered = inShortBlocks.run(part, setsIn(fewest, b, b + shortBlock));
+                joined.insert(joined.end(), rendered[0].begin(), rendered[0].end());
+            }
+            EXPECT_EQ(out[0], joined);
+        }
+    }
+}
+
+// The VU level port holds its readings to the range it declares, however loud the output; an
+// output that is no number (from an infinite input) reads as the lowest.
+TEST_F(Lv2Plugin, TheVuLevelStaysWithinTheRangeItDeclares) {
+    enum End { none, highest, lowest };
+    struct Case {
+        const char* name;
+        float sample;
+        bool alternate;
+        float outputTrim;
+        End end; // where the reading settles
+    };
+    const Case cases[] = {
+        {"silence", 0, false, 0, none},
+        {"a 0 dBFS square, Output +12", 1, true, 12, highest},
+        {"1e38", 1e38f, false, 0, highest},
+        {"a -1e38 square, Output +12", -1e38f, true, 12, highest},
+        {"infinity", std::numeric_limits<float>::infinity(), false, 0, lowest},
+    };
+    for (const Flavour& f : flavours()) {
+        const LilvPlugin* description = world.plugin(f.uri);
+        ASSERT_NE(description, nullptr);
+        std::vector<float> minimum(lilv_plugin_get_num_ports(description));
+        std::vector<float> maximum(minimum.size());
+        lilv_plugin_get_port_ranges_float(description, minimum.data(), maximum.data(), nullptr);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(f.uri + ": " + c.name);
+            Lv2Instance plugin(world, f.uri);
+            plugin.port(std::uint32_t(controlPortOf(output))) = c.outputTrim;
+            std::vector<float> input(4096);
+            for (std::size_t n = 0; n < input.size(); ++n) {
+                input[n] = c.alternate && (n / 24) % 2 == 1 ? -c.sample : c.sample;
+            }
+            for (int block = 0; block < 24; ++block) {
+                plugin.run(input);
+                const float reading = plugin.port(lv2::vuPort);
+                EXPECT_GE(reading, minimum[lv2::vuPort]) << "block " << block;
+                EXPECT_LE(reading, maximum[lv2::vuPort]) << "block " << block;
+            }
+            if (c.end != none) {
+                EXPECT_EQ(plugin.port(lv2::vuPort),
+                          c.end == highest ? maximum[lv2::vuPort] : minimum[lv2::vuPort]);
+            }
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace orvane::test {
 namespace {
 
@@ -14,14 +16,21 @@ using namespace parameter;
 TEST(Lv2Realtime, RunAllocatesLocksAndCallsNothing) {
     Lv2World world;
     for (const std::string& uri : {lv2::pluginUri(), lv2::monoPluginUri()}) {
-        for (const std::uint32_t block : {256u, 1u}) {
+        // The last: more timed sets a block than the automation queue holds.
+        for (const auto& [block, dense] : {std::pair{256u, 0u}, {1u, 0u}, {1024u, 2000u}}) {
             SCOPED_TRACE(uri + ", blocks of " + std::to_string(block));
             Lv2Instance plugin(world, uri);
             const auto input = testSignal(block);
             // Forged before the watch: the host's work, not the plug-in's.
-            const std::vector<TimedSet> sets = {{0, lv2::parameterUri(drive), 40},
-                                                {block - 1, lv2::parameterUri(level), 70},
-                                                {block / 2, lv2::parameterUri(lowCut), 1}};
+            std::vector<TimedSet> sets = {{0, lv2::parameterUri(drive), 40},
+                                          {block - 1, lv2::parameterUri(level), 70},
+                                          {block / 2, lv2::parameterUri(lowCut), 1}};
+            for (const Change& c : denseChanges(dense, block)) {
+                sets.push_back({c.frame, lv2::parameterUri(c.id), c.value});
+            }
+            std::stable_sort(sets.begin(), sets.end(), [](const TimedSet& a, const TimedSet& b) {
+                return a.frame < b.frame;
+            });
             Lv2Instance::Properties state;
             ASSERT_EQ(plugin.save(state), LV2_STATE_SUCCESS);
             plugin.run(input, sets);

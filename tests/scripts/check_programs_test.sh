@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # scripts/check-programs.sh on a recorded trace (programs.trace beside this file, in strace's
-# format, its project's tree at /srv/orvane), with copies of install-deps.sh that drop a package:
+# format, its project's tree at /srv/orvane), with copies of install-deps.sh that drop packages:
 # a program whose package is neither listed nor pulled in, or that no package holds, must fail the
 # check with the program and the package named; the rest must pass.
 # usage: check_programs_test.sh SOURCE_TREE
@@ -26,7 +26,7 @@ passed="of the project's own. Checked against install-deps.sh and"
 cases=(
     "every program from the lists|||whole|0|$passed"
     "sord_validate without sordi|sordi||whole|1|/usr/bin/sord_validate is run, from the package sordi, which install-deps.sh neither lists nor pulls in"
-    "cpack's file without file|file||whole|1|/usr/bin/file is run, from the package file, which"
+    "cpack's file without file and lintian, which depends on it|file lintian||whole|1|/usr/bin/file is run, from the package file, which"
     "lv2-dev pulled in by liblilv-dev|lv2-dev||whole|0|$passed"
     "the demo's list lacks the tests' tools||--demo|whole|1|/usr/bin/sord_validate is run, from the package sordi, which install-deps.sh --demo neither"
     "the demo's list has the build's tools||--demo|build|0|Checked against install-deps.sh --demo"
@@ -45,13 +45,13 @@ for entry in "${cases[@]}"; do
     rm -rf "$scripts"
     mkdir "$scripts"
     cp "$root/scripts/install-deps.sh" "$root/scripts/check-programs.sh" "$scripts/"
-    if [ -n "$dropped" ]; then
-        sed -i "/^ *$dropped\$/d" "$scripts/install-deps.sh"
-        ! "$scripts/install-deps.sh" --list | grep -q -x -F "$dropped" || {
-            echo "FAIL $name: $dropped is still listed" >&2
+    for package in $dropped; do
+        sed -i "/^ *$package\$/d" "$scripts/install-deps.sh"
+        ! "$scripts/install-deps.sh" --list | grep -q -x -F "$package" || {
+            echo "FAIL $name: $package is still listed" >&2
             exit 1
         }
-    fi
+    done
     trace=$work/programs.trace
     case $recording in
     whole) cp "$here/programs.trace" "$trace" ;;

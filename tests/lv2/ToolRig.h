@@ -2,6 +2,8 @@
 
 // What the tests of Debian's hosts and tools on the bundles share: running a command as a shell
 // would, a scratch folder, the two plug-ins of the variant and a test signal written to a file.
+#include "../support/SoundFile.h"
+#include "Reference.h"
 #include "lv2/Ports.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +86,50 @@ inline void writeWav(const std::string& path, const std::vector<float>& signal, 
     }
     sf_writef_float(file, interleaved.data(), sf_count_t(signal.size()));
     sf_close(file);
+}
+
+// The settings every variant differs by, as `orvane render` takes them (`--set` words) and as an
+// LV2 host takes them (each control port's value, in port order).
+struct MovedControls {
+    std::vector<std::string> unit, ports;
+};
+
+inline MovedControls movedControls() {
+    MovedControls moved;
+    for (std::uint32_t port = 0; port < lv2::controlPortCount; ++port) {
+        const std::uint32_t id = variant.exposed[port];
+        const std::string value = std::to_string(settings()[id]);
+        moved.unit.insert(moved.unit.end(),
+                          {"--set", std::string(definitions[id].name) + "=" + value});
+        moved.ports.push_back(value);
+    }
+    return moved;
+}
+
+// What `orvane render` writes for the file `in` (interleaved, the tail included), which must be
+// longer than the input's `samples`; empty after a failure.
+inline std::vector<float> unitRender(const Folder& folder, const std::string& in,
+                                     const std::vector<std::string>& settings,
+                                     std::size_t samples) {
+    std::vector<std::string> words = {ORVANE_EXECUTABLE, "render", ORVANE_BUNDLE, in,
+                                      folder / "unit.wav"};
+    words.insert(words.end(), settings.begin(), settings.end());
+    const Outcome rendered = run(words);
+    EXPECT_EQ(rendered.status, 0) << rendered.out;
+    int channels = 0;
+    auto expected = readSoundFile(folder / "unit.wav", channels);
+    EXPECT_GT(expected.size(), samples);
+    return rendered.status == 0 && expected.size() > samples ? expected : std::vector<float>{};
+}
+
+// How many of the first `samples` samples of `got` differ from `expected`'s.
+inline std::size_t differing(const std::vector<float>& got, const std::vector<float>& expected,
+                             std::size_t samples) {
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < samples; ++k) {
+        count += got[k] != expected[k] ? 1 : 0;
+    }
+    return count;
 }
 
 } // namespace orvane::test

@@ -114,29 +114,19 @@ const Pipeline pipelines[] = {{"gst-launch-1.0", gstreamer}, {"ffmpeg", ffmpeg}}
 TEST(Lv2Pipelines, RenderWhatTheUnitRenders) {
     const Folder folder;
     const auto signal = testSignal(9000, 0.7f);
-    std::vector<std::string> unitSettings;
+    const MovedControls moved = movedControls();
     std::vector<Control> controls;
     for (std::uint32_t port = 0; port < lv2::controlPortCount; ++port) {
-        const std::uint32_t id = variant.exposed[port];
-        const std::string value = std::to_string(settings()[id]);
-        unitSettings.insert(unitSettings.end(),
-                            {"--set", std::string(definitions[id].name) + "=" + value});
-        controls.push_back({port, value});
+        controls.push_back({port, moved.ports[port]});
     }
     for (const int rate : {44100, 48000}) {
         for (const Flavour& f : flavours) {
             SCOPED_TRACE(f.uri + " at " + std::to_string(rate) + " Hz");
             const std::string in = folder / "in.wav";
             writeWav(in, signal, f.channels, rate);
-            std::vector<std::string> unit = {ORVANE_EXECUTABLE, "render", ORVANE_BUNDLE, in,
-                                             folder / "unit.wav"};
-            unit.insert(unit.end(), unitSettings.begin(), unitSettings.end());
-            const Outcome rendered = run(unit);
-            ASSERT_EQ(rendered.status, 0) << rendered.out;
-            int channels = 0;
-            const auto expected = readSoundFile(folder / "unit.wav", channels);
             const std::size_t samples = signal.size() * std::size_t(f.channels);
-            ASSERT_GT(expected.size(), samples);
+            const auto expected = unitRender(folder, in, moved.unit, samples);
+            ASSERT_FALSE(expected.empty());
 
             for (const Pipeline& p : pipelines) {
                 SCOPED_TRACE(p.name);
@@ -147,14 +137,11 @@ TEST(Lv2Pipelines, RenderWhatTheUnitRenders) {
                 words.insert(words.end(), command.begin(), command.end());
                 const Outcome played = run(words);
                 ASSERT_EQ(played.status, 0) << played.out;
+                int channels = 0;
                 const auto got = readSoundFile(out, channels);
                 ASSERT_EQ(channels, f.channels);
                 ASSERT_EQ(got.size(), samples);
-                std::size_t differing = 0;
-                for (std::size_t k = 0; k < samples; ++k) {
-                    differing += got[k] != expected[k] ? 1 : 0;
-                }
-                EXPECT_EQ(differing, 0u);
+                EXPECT_EQ(differing(got, expected, samples), 0u);
             }
         }
     }

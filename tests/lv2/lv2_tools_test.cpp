@@ -173,14 +173,10 @@ TEST(Lv2Bundle, Lv2validateFindsNoError) {
 TEST(Lv2Hosts, EcasoundRendersWhatTheUnitRendersFromACopiedBundle) {
     const Folder folder;
     const auto signal = testSignal(6000, 0.7f);
+    const MovedControls moved = movedControls();
     std::string controls;
-    std::vector<std::string> unitSettings;
-    for (std::uint32_t port = 0; port < lv2::controlPortCount; ++port) {
-        const std::uint32_t id = variant.exposed[port];
-        const std::string value = std::to_string(settings()[id]);
+    for (const std::string& value : moved.ports) {
         controls += "," + value;
-        unitSettings.insert(unitSettings.end(),
-                            {"--set", std::string(definitions[id].name) + "=" + value});
     }
     controls += ",0,0,1"; // VU level, gain reduction, enabled
     for (const int rate : {44100, 48000, 96000}) {
@@ -188,14 +184,9 @@ TEST(Lv2Hosts, EcasoundRendersWhatTheUnitRendersFromACopiedBundle) {
             SCOPED_TRACE(f.uri + " at " + std::to_string(rate) + " Hz");
             const std::string in = folder / "in.wav";
             writeWav(in, signal, f.channels, rate);
-            std::vector<std::string> unit = {ORVANE_EXECUTABLE, "render", ORVANE_BUNDLE, in,
-                                             folder / "unit.wav"};
-            unit.insert(unit.end(), unitSettings.begin(), unitSettings.end());
-            const Outcome rendered = run(unit);
-            ASSERT_EQ(rendered.status, 0) << rendered.out;
-            int channels = 0;
-            const auto expected = readSoundFile(folder / "unit.wav", channels);
-            ASSERT_GT(expected.size(), signal.size() * std::size_t(f.channels));
+            const std::size_t samples = signal.size() * std::size_t(f.channels);
+            const auto expected = unitRender(folder, in, moved.unit, samples);
+            ASSERT_FALSE(expected.empty());
 
             for (const int block : {64, 256, 1024}) {
                 SCOPED_TRACE("block " + std::to_string(block));
@@ -208,14 +199,11 @@ TEST(Lv2Hosts, EcasoundRendersWhatTheUnitRendersFromACopiedBundle) {
                          "-f:f32_le," + std::to_string(f.channels) + "," + std::to_string(rate),
                          "-i", in, "-o", out, "-elv2:" + f.uri + controls});
                 ASSERT_EQ(played.status, 0) << played.out;
+                int channels = 0;
                 const auto got = readSoundFile(out, channels);
                 ASSERT_EQ(channels, f.channels);
-                ASSERT_GE(got.size(), signal.size() * std::size_t(f.channels));
-                std::size_t differing = 0;
-                for (std::size_t k = 0; k < signal.size() * std::size_t(f.channels); ++k) {
-                    differing += got[k] != expected[k] ? 1 : 0;
-                }
-                EXPECT_EQ(differing, 0u);
+                ASSERT_GE(got.size(), samples);
+                EXPECT_EQ(differing(got, expected, samples), 0u);
             }
         }
     }

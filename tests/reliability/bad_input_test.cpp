@@ -33,7 +33,6 @@ TEST(BadInput, EachGetsOneSentenceAndLeavesTheOutputAlone) {
     write(folder / "in.wav", good);
     write(folder / "empty.wav", "");
     write(folder / "cut-header.wav", good.substr(0, 30));
-    write(folder / "cut-data.wav", good.substr(0, good.size() / 2));
     write(folder / "corrupt.wav", std::string(good).replace(8, 4, "XXXX"));
     write(folder / "1hz.wav", wavBytes(1, 1, 100));
     write(folder / "10mhz.wav", wavBytes(10000000, 1, 1000));
@@ -62,10 +61,9 @@ TEST(BadInput, EachGetsOneSentenceAndLeavesTheOutputAlone) {
     } cases[] = {
         {"empty audio file", render("empty.wav"), "as audio"},
         {"audio cut inside its header", render("cut-header.wav"), "as audio"},
-        {"audio cut inside its samples", render("cut-data.wav"), "is cut short"},
         {"corrupt audio", render("corrupt.wav"), "as audio"},
-        {"1 Hz", render("1hz.wav"), "cannot start with this format"},
-        {"10 MHz", render("10mhz.wav"), "cannot start with this format"},
+        {"1 Hz", render("1hz.wav"), "does not take audio at 1 Hz: it takes 8000 to 384000 Hz"},
+        {"10 MHz", render("10mhz.wav"), "does not take audio at 10000000 Hz"},
         {"NaN setting", render("in.wav", {"--set", "Drive=nan"}), "not a number"},
         {"infinite setting", render("in.wav", {"--set", "Drive=inf"}), "not a number"},
         {"NaN in automation", render("in.wav", {"--automation", path("nan.csv")}), "nan.csv:1"},

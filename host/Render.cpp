@@ -110,7 +110,8 @@ std::vector<Change> resolve(const std::filesystem::path& path, Plugin& plugin, d
             at->second = {change.to, change.rampFrames, at->second.to};
         }
     });
-    for (const auto& [id, c] : clamped) {
+    for (const auto& [clampedId, c] : clamped) {
+        const std::uint32_t id = clampedId; // clang 14 cannot capture a structured binding
         const auto d = std::find_if(parameters.begin(), parameters.end(),
                                     [&](const ParameterDescription& p) { return p.id == id; });
         notes << path.string() << ":" << c.line << ": " << c.value << " is outside " << d->name

@@ -79,6 +79,9 @@ TEST(UiInJalv, ShowsThePanelForTheValuesJalvSets) {
     // Until the window shows the picture, or jalv gives up, or long past any sensible start.
     Display* x = XOpenDisplay(nullptr);
     ASSERT_NE(x, nullptr);
+    // jalv makes and destroys windows while the tree is walked: a window gone between the query
+    // and the look at it is passed over, not the end of the test.
+    const XErrorHandler before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     int left = -1;
     bool seen = false;
     for (int i = 0; i < 600 && jalv.running() && left != 0; ++i) {
@@ -89,6 +92,7 @@ TEST(UiInJalv, ShowsThePanelForTheValuesJalvSets) {
         }
     }
     XCloseDisplay(x);
+    XSetErrorHandler(before);
     EXPECT_TRUE(seen) << slurp(folder / "jalv.log");
     EXPECT_EQ(left, 0) << slurp(folder / "jalv.log");
 }

@@ -122,14 +122,24 @@ inline std::vector<float> unitRender(const Folder& folder, const std::string& in
     return rendered.status == 0 && expected.size() > samples ? expected : std::vector<float>{};
 }
 
-// How many of the first `samples` samples of `got` differ from `expected`'s.
-inline std::size_t differing(const std::vector<float>& got, const std::vector<float>& expected,
-                             std::size_t samples) {
-    std::size_t count = 0;
-    for (std::size_t k = 0; k < samples; ++k) {
-        count += got[k] != expected[k] ? 1 : 0;
+// What a host wrote to `out` holds `channelCount` channels, at least the input's `samples` (exactly
+// them for a host that stops with the input), and over them the bits of `expected`.
+inline void expectTheUnitsBits(const std::string& out, int channelCount,
+                               const std::vector<float>& expected, std::size_t samples,
+                               bool stopsWithTheInput) {
+    int channels = 0;
+    const auto got = readSoundFile(out, channels);
+    ASSERT_EQ(channels, channelCount);
+    if (stopsWithTheInput) {
+        ASSERT_EQ(got.size(), samples);
+    } else {
+        ASSERT_GE(got.size(), samples);
     }
-    return count;
+    std::size_t differing = 0;
+    for (std::size_t k = 0; k < samples; ++k) {
+        differing += got[k] != expected[k] ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u);
 }
 
 } // namespace orvane::test

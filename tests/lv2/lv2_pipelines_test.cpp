@@ -137,11 +137,7 @@ TEST(Lv2Pipelines, RenderWhatTheUnitRenders) {
                 words.insert(words.end(), command.begin(), command.end());
                 const Outcome played = run(words);
                 ASSERT_EQ(played.status, 0) << played.out;
-                int channels = 0;
-                const auto got = readSoundFile(out, channels);
-                ASSERT_EQ(channels, f.channels);
-                ASSERT_EQ(got.size(), samples);
-                EXPECT_EQ(differing(got, expected, samples), 0u);
+                expectTheUnitsBits(out, f.channels, expected, samples, true);
             }
         }
     }

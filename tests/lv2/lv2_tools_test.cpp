@@ -199,11 +199,7 @@ TEST(Lv2Hosts, EcasoundRendersWhatTheUnitRendersFromACopiedBundle) {
                          "-f:f32_le," + std::to_string(f.channels) + "," + std::to_string(rate),
                          "-i", in, "-o", out, "-elv2:" + f.uri + controls});
                 ASSERT_EQ(played.status, 0) << played.out;
-                int channels = 0;
-                const auto got = readSoundFile(out, channels);
-                ASSERT_EQ(channels, f.channels);
-                ASSERT_GE(got.size(), samples);
-                EXPECT_EQ(differing(got, expected, samples), 0u);
+                expectTheUnitsBits(out, f.channels, expected, samples, false);
             }
         }
     }

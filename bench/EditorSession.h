@@ -6,7 +6,7 @@
 #include "host/Plugin.h"
 #include "platform/ui/OffscreenWindow.h"
 #include "platform/ui/View.h"
-#include "variants/Variant.h"
+#include "variants/ThisVariant.h"
 
 #include <cstdlib>
 #include <memory>

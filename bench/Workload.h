@@ -1,6 +1,6 @@
 #pragma once
 
-#include "unit/Parameters.h"
+#include "core/Parameters.h"
 
 #include <cmath>
 #include <random>

@@ -2,8 +2,8 @@
 // processed block by block as a host would. "ns/frame" is the wall time per stereo frame;
 // "x realtime" how many times faster than real time one instance runs.
 #include "Workload.h"
-#include "unit/VariantEngine.h"
-#include "variants/Variant.h"
+#include "core/VariantEngine.h"
+#include "variants/ThisVariant.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,9 @@
 // Each figure is the best of several repeats, in ns per stereo frame; the ratio is to the bare
 // engine. Run from the build folder: bench/unit_bench.
 #include "Workload.h"
+#include "core/VariantEngine.h"
 #include "host/Plugin.h"
-#include "unit/VariantEngine.h"
-#include "variants/Variant.h"
+#include "variants/ThisVariant.h"
 
 #include <array>
 #include <chrono>

@@ -3,7 +3,7 @@
 // build, so the registration never drifts from the constants the unit itself uses.
 
 #include "variants/Component.h"
-#include "variants/Variant.h"
+#include "variants/ThisVariant.h"
 
 #include <CoreFoundation/CoreFoundation.h>
 

@@ -2,8 +2,8 @@
 
 #include "clap/Plugin.h"
 #include "clap/abi/Clap.h"
-#include "unit/Parameters.h"
-#include "variants/Variant.h"
+#include "core/Parameters.h"
+#include "variants/ThisVariant.h"
 
 #include <algorithm>
 #include <cmath>

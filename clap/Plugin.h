@@ -2,12 +2,12 @@
 
 #include "clap/EditQueue.h"
 #include "clap/abi/Extensions.h"
-#include "unit/AutomationQueue.h"
-#include "unit/BlockChanges.h"
-#include "unit/Handoff.h"
-#include "unit/RenderDriver.h"
-#include "unit/VariantEngine.h"
-#include "variants/Variant.h"
+#include "core/AutomationQueue.h"
+#include "core/BlockChanges.h"
+#include "core/Handoff.h"
+#include "core/RenderDriver.h"
+#include "core/VariantEngine.h"
+#include "variants/ThisVariant.h"
 
 #include <array>
 #include <atomic>

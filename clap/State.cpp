@@ -10,7 +10,7 @@
 //   8 1
 
 #include "clap/Plugin.h"
-#include "unit/StateValue.h"
+#include "core/StateValue.h"
 
 #include <charconv>
 #include <cstdio>

@@ -24,8 +24,11 @@ orvane_include_root(engine engine)
 orvane_include_root(variants variants)
 # The codes every deliverable shares, for a host that reads their meters.
 orvane_include_root(codes variants/Codes.h)
-# The parameter definitions: header-only data the editor and the LV2 editor share with the unit.
-orvane_include_root(parameters unit/Parameters.h)
+# The parameter definitions: header-only data the editor and the LV2 editor share with the core.
+orvane_include_root(parameters core/Parameters.h)
+# What every edition means by a plug-in instance, format-free.
+orvane_include_root(core core)
+# The component edition's effect unit.
 orvane_include_root(unit unit)
 # The editor, with the parts of the finish images it cuts out to draw.
 orvane_include_root(editor editor resources/FinishParts.h)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/Parameters.h"
 #include "engine/Controls.h"
-#include "unit/Parameters.h"
 
 #include <cmath>
 #include <cstdint>

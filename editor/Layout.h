@@ -2,7 +2,7 @@
 
 #include "editor/Meter.h"
 #include "platform/gfx/Geometry.h"
-#include "variants/Variant.h"
+#include "variants/ThisVariant.h"
 
 #include <cstddef>
 

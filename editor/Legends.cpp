@@ -1,8 +1,8 @@
 #include "editor/Legends.h"
 
+#include "core/Parameters.h"
 #include "editor/Layout.h"
 #include "editor/Primitives.h"
-#include "unit/Parameters.h"
 
 namespace orvane::editor {
 

@@ -3,7 +3,7 @@
 #include "editor/Layout.h"
 #include "editor/Meter.h"
 #include "platform/gfx/Geometry.h"
-#include "variants/Variant.h"
+#include "variants/ThisVariant.h"
 
 #include <array>
 #include <cstddef>

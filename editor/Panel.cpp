@@ -1,10 +1,10 @@
 #include "editor/Panel.h"
 
+#include "core/Parameters.h"
 #include "editor/Finish.h"
 #include "editor/Layout.h"
 #include "editor/Regions.h"
 #include "editor/StaticPanel.h"
-#include "unit/Parameters.h"
 
 #include <array>
 #include <cmath>

@@ -1,11 +1,11 @@
 // The panel under the mouse: vertical drags turn knobs, a double-click or Option-click resets
 // one, a click flips the LOW CUT switch; every change is one gesture the host can record.
+#include "core/Parameters.h"
 #include "editor/KnobTravel.h"
 #include "editor/Panel.h"
 #include "editor/Regions.h"
 #include "editor/ToolTips.h"
 #include "platform/ui/Window.h"
-#include "unit/Parameters.h"
 
 namespace orvane::editor {
 

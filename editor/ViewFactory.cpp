@@ -1,7 +1,7 @@
 #include "editor/ViewFactory.h"
 
 #include "editor/UnitConnection.h"
-#include "variants/Variant.h"
+#include "variants/ThisVariant.h"
 
 namespace orvane::editor {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lv2/Ports.h"
-#include "variants/Variant.h"
+#include "variants/ThisVariant.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/atom/util.h>

@@ -2,12 +2,12 @@
 // manifest, the description of the stereo and the mono plug-in, and their factory presets. Run
 // by the build, so that what hosts read never drifts from the tables the plug-in itself uses.
 
+#include "core/Parameters.h"
+#include "core/RenderDriver.h"
 #include "lv2/Ports.h"
 #include "lv2/Presets.h"
-#include "unit/Parameters.h"
-#include "unit/RenderDriver.h"
 #include "variants/Component.h"
-#include "variants/Variant.h"
+#include "variants/ThisVariant.h"
 
 #include <charconv>
 #include <cstdio>

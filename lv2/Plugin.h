@@ -1,13 +1,13 @@
 #pragma once
 
+#include "core/AutomationQueue.h"
+#include "core/BlockChanges.h"
+#include "core/Handoff.h"
+#include "core/RenderDriver.h"
+#include "core/VariantEngine.h"
 #include "lv2/Events.h"
 #include "lv2/Ports.h"
-#include "unit/AutomationQueue.h"
-#include "unit/BlockChanges.h"
-#include "unit/Handoff.h"
-#include "unit/RenderDriver.h"
-#include "unit/VariantEngine.h"
-#include "variants/Variant.h"
+#include "variants/ThisVariant.h"
 
 #include <lv2/state/state.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "unit/FactoryPreset.h"
-#include "unit/Parameters.h"
-#include "variants/Variant.h"
+#include "core/FactoryPreset.h"
+#include "core/Parameters.h"
+#include "variants/ThisVariant.h"
 
 #include <cstdint>
 #include <string>

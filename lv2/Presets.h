@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/FactoryPreset.h"
+#include "core/Parameters.h"
 #include "engine/Controls.h"
-#include "unit/FactoryPreset.h"
-#include "unit/Parameters.h"
-#include "variants/Variant.h"
+#include "variants/ThisVariant.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Saving and restoring the nine parameter values through the LV2 state extension.
 
+#include "core/StateValue.h"
 #include "lv2/Plugin.h"
-#include "unit/StateValue.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "unit/AutomationQueue.h"
+#include "core/AutomationQueue.h"
 
 #include <AudioToolbox/AUComponent.h>
 

@@ -1,14 +1,14 @@
 // The effect unit a host talks to: one per bundle, built for the variant ORVANE_VARIANT names.
 
+#include "core/FactoryPreset.h"
+#include "core/Parameters.h"
+#include "core/RenderDriver.h"
+#include "core/VariantEngine.h"
 #include "unit/Automation.h"
-#include "unit/FactoryPreset.h"
-#include "unit/Parameters.h"
-#include "unit/RenderDriver.h"
 #include "unit/StateValidation.h"
-#include "unit/VariantEngine.h"
 #include "variants/Component.h"
 #include "variants/OwnBundle.h"
-#include "variants/Variant.h"
+#include "variants/ThisVariant.h"
 
 #include <AudioUnitSDK/AUEffectBase.h>
 #include <AudioUnitSDK/AUPlugInDispatch.h>

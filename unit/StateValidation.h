@@ -1,6 +1,6 @@
 #pragma once
 
-#include "unit/StateValue.h"
+#include "core/StateValue.h"
 
 #include <CoreFoundation/CoreFoundation.h>
 

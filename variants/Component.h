@@ -1,7 +1,7 @@
 #pragma once
 
 #include "variants/Codes.h"
-#include "variants/Variant.h"
+#include "variants/ThisVariant.h"
 
 #include <array>
 #include <cstdint>

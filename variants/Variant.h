@@ -8,10 +8,6 @@
 #include <span>
 #include <string_view>
 
-#ifndef ORVANE_VARIANT
-#error "ORVANE_VARIANT must be 1, 2 or 3: the build selects the variant"
-#endif
-
 namespace orvane {
 
 // Where the panel's knobs stand: the centre x of knob i is (i·step) / divisor + first, the
@@ -35,6 +31,15 @@ struct Variant {
     std::span<const std::uint32_t> exposed;
     std::string_view title; // engraved on the panel
     KnobRow knobRow;
+
+    // The panel's knobs, left to right: every exposed control but the Low Cut switch.
+    constexpr std::span<const std::uint32_t> knobs() const {
+        return exposed.first(exposed.size() - 1);
+    }
+
+    constexpr bool exposes(std::uint32_t id) const {
+        return std::find(exposed.begin(), exposed.end(), id) != exposed.end();
+    }
 };
 
 namespace exposure {
@@ -50,19 +55,6 @@ inline constexpr std::array<Variant, 3> variants{{
     {"OrvaneTwo", Equaliser::shelves, exposure::two, "ORVANE TWO", {178, 141, 1}},
     {"OrvaneThree", Equaliser::shelvesAndBell, exposure::three, "ORVANE THREE", {157, 599, 6}},
 }};
-
-static_assert(ORVANE_VARIANT >= 1 && ORVANE_VARIANT <= 3, "ORVANE_VARIANT must be 1, 2 or 3");
-
-// The variant this build is for.
-inline constexpr const Variant& variant = variants[ORVANE_VARIANT - 1];
-
-// The panel's knobs, left to right: every exposed control but the Low Cut switch.
-inline constexpr std::span<const std::uint32_t> knobs =
-    variant.exposed.first(variant.exposed.size() - 1);
-
-constexpr bool isExposed(std::uint32_t id) {
-    return std::find(variant.exposed.begin(), variant.exposed.end(), id) != variant.exposed.end();
-}
 
 static_assert(
     [] {

@@ -9,7 +9,7 @@
 #include "bench/Workload.h"
 #include "host/Plugin.h"
 #include "variants/Component.h"
-#include "variants/Variant.h"
+#include "variants/ThisVariant.h"
 
 #include <algorithm>
 #include <array>

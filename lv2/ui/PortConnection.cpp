@@ -1,6 +1,6 @@
 #include "lv2/ui/PortConnection.h"
 
-#include "unit/Parameters.h"
+#include "core/Parameters.h"
 
 #include <cmath>
 #include <cstring>

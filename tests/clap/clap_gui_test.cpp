@@ -5,13 +5,13 @@
 // the host as a gesture with its values. A parent that is no window is refused, and the host
 // lives on with its own error handler.
 #include "ClapHost.h"
+#include "core/Parameters.h"
+#include "core/RenderDriver.h"
 #include "editor/Layout.h"
 #include "lv2ui/PanelPictures.h"
 #include "lv2ui/VirtualDisplay.h"
 #include "support/Knobs.h"
 #include "support/XErrors.h"
-#include "unit/Parameters.h"
-#include "unit/RenderDriver.h"
 
 #include <chrono>
 #include <cmath>

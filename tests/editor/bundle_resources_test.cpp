@@ -2,7 +2,7 @@
 // bundles the registry has opened, as it does inside a host.
 #include "editor/BundleResources.h"
 #include "editor/Finish.h"
-#include "variants/Variant.h"
+#include "variants/ThisVariant.h"
 
 #include <AudioToolbox/AudioToolbox.h>
 

@@ -1,11 +1,11 @@
 // Turning the panel's knobs and switch with the mouse, on a plug-in loaded from its bundle, and
 // what the host hears of it.
 #include "PanelRig.h"
+#include "core/Parameters.h"
 #include "editor/KnobTravel.h"
 #include "editor/Layout.h"
 #include "editor/ToolTips.h"
 #include "support/Knobs.h"
-#include "unit/Parameters.h"
 
 #include <optional>
 

@@ -1,13 +1,13 @@
 // The panel on a plug-in loaded from its bundle: what it polls, how the needle settles, its
 // timer, and what it draws.
 #include "PanelRig.h"
+#include "core/Parameters.h"
 #include "editor/Layout.h"
 #include "editor/Meter.h"
 #include "host/Utf8.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/ViewFactory.h"
 #include "support/Pixels.h"
-#include "unit/Parameters.h"
 
 #include <cmath>
 

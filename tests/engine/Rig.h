@@ -1,8 +1,8 @@
 #pragma once
 
-#include "unit/Parameters.h"
-#include "unit/VariantEngine.h"
-#include "variants/Variant.h"
+#include "core/Parameters.h"
+#include "core/VariantEngine.h"
+#include "variants/ThisVariant.h"
 
 #include <cmath>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // settings, one line per case. The same source is built with and without fused multiply-add
 // instructions available; the two programs must print the same lines.
 #include "Rig.h"
-#include "unit/RenderDriver.h"
+#include "core/RenderDriver.h"
 
 #include <bit>
 #include <cstdint>

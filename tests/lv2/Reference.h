@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/Parameters.h"
+#include "core/RenderDriver.h"
+#include "core/VariantEngine.h"
 #include "lv2/Ports.h"
-#include "unit/Parameters.h"
-#include "unit/RenderDriver.h"
-#include "unit/VariantEngine.h"
-#include "variants/Variant.h"
+#include "variants/ThisVariant.h"
 
 #include <cmath>
 #include <cstdint>

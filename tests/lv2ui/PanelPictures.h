@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/Parameters.h"
 #include "editor/KnobTravel.h"
 #include "editor/Panel.h"
 #include "platform/ui/OffscreenWindow.h"
 #include "support/Pixels.h"
 #include "support/XServer.h"
-#include "unit/Parameters.h"
 
 #include <array>
 #include <memory>

@@ -4,8 +4,8 @@
 #include "PanelPictures.h"
 #include "Process.h"
 #include "VirtualDisplay.h"
+#include "core/Parameters.h"
 #include "lv2/Ports.h"
-#include "unit/Parameters.h"
 
 #include <chrono>
 #include <fstream>

@@ -2,13 +2,13 @@
 // parameter's port between the host's touch notifications; clicks reset knobs and flip the
 // switch; resting on a control shows its tool tip.
 #include "UiRig.h"
+#include "core/Parameters.h"
 #include "editor/KnobTravel.h"
 #include "editor/Layout.h"
 #include "editor/ToolTips.h"
 #include "platform/ui/ToolTipLook.h"
 #include "support/Knobs.h"
 #include "support/Pixels.h"
-#include "unit/Parameters.h"
 
 #include <cmath>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "variants/Variant.h"
+#include "variants/ThisVariant.h"
 
 #include <cstdint>
 #include <optional>

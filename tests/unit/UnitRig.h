@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/Parameters.h"
 #include "host/Plugin.h"
-#include "unit/Parameters.h"
 #include "variants/Component.h"
-#include "variants/Variant.h"
+#include "variants/ThisVariant.h"
 
 #include <AudioToolbox/AudioToolbox.h>
 

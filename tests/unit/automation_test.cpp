@@ -1,5 +1,5 @@
+#include "core/Parameters.h"
 #include "unit/Automation.h"
-#include "unit/Parameters.h"
 
 #include <gtest/gtest.h>
 

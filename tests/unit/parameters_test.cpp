@@ -1,5 +1,5 @@
-#include "unit/Parameters.h"
-#include "variants/Variant.h"
+#include "core/Parameters.h"
+#include "variants/ThisVariant.h"
 
 #include <gtest/gtest.h>
 

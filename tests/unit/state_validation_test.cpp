@@ -1,4 +1,4 @@
-#include "unit/Parameters.h"
+#include "core/Parameters.h"
 #include "unit/StateValidation.h"
 
 #include <gtest/gtest.h>

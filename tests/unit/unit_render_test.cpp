@@ -1,8 +1,8 @@
 // The render driver's edges, driven through AudioUnitRender with a render callback of the
 // test's own, so that input buffers, flags and buffer lists can be anything a host might send.
 #include "UnitRig.h"
+#include "core/VariantEngine.h"
 #include "unit/Automation.h"
-#include "unit/VariantEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Engine.h"
-#include "variants/Variant.h"
+#include "variants/ThisVariant.h"
 
 namespace orvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/AutomationQueue.h"
 #include "engine/Controls.h"
-#include "unit/AutomationQueue.h"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "variants/Variant.h"
+
+#ifndef ORVANE_VARIANT
+#error "ORVANE_VARIANT must be 1, 2 or 3: the build selects the variant"
+#endif
+
+namespace orvane {
+
+static_assert(ORVANE_VARIANT >= 1 && ORVANE_VARIANT <= 3, "ORVANE_VARIANT must be 1, 2 or 3");
+
+// The variant this build is for.
+inline constexpr const Variant& variant = variants[ORVANE_VARIANT - 1];
+
+inline constexpr std::span<const std::uint32_t> knobs = variant.knobs();
+
+constexpr bool isExposed(std::uint32_t id) {
+    return variant.exposes(id);
+}
+
+} // namespace orvane

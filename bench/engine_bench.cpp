@@ -2,7 +2,7 @@
 // processed block by block as a host would. "ns/frame" is the wall time per stereo frame;
 // "x realtime" how many times faster than real time one instance runs.
 #include "Workload.h"
-#include "core/VariantEngine.h"
+#include "tests/VariantUnderTest.h"
 #include "variants/ThisVariant.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 //   engine_output write FILE [seconds]
 //   engine_output compare BEFORE AFTER
 #include "Workload.h"
-#include "core/VariantEngine.h"
+#include "tests/VariantUnderTest.h"
 
 #include <algorithm>
 #include <bit>

@@ -6,7 +6,7 @@
 // Each figure is the best of several repeats, in ns per stereo frame; the ratio is to the bare
 // engine. Run from the build folder: bench/unit_bench.
 #include "Workload.h"
-#include "core/VariantEngine.h"
+#include "tests/VariantUnderTest.h"
 #include "host/Plugin.h"
 #include "variants/ThisVariant.h"
 

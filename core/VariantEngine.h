@@ -1,11 +1,57 @@
 #pragma once
 
 #include "engine/Engine.h"
-#include "variants/ThisVariant.h"
+#include "variants/Variant.h"
+
+#include <cstdint>
+#include <variant>
 
 namespace orvane {
 
-// The signal path of the variant this build is for.
-using Engine = BasicEngine<variant.equaliser>;
+// The signal path of a variant, picked by its equaliser when the instance is made: one type for
+// every variant, so that the code around it is compiled once.
+class VariantEngine {
+public:
+    explicit VariantEngine(Equaliser equaliser) {
+        switch (equaliser) {
+        case Equaliser::tilt:
+            engines.emplace<BasicEngine<Equaliser::tilt>>();
+            break;
+        case Equaliser::shelves:
+            engines.emplace<BasicEngine<Equaliser::shelves>>();
+            break;
+        case Equaliser::shelvesAndBell:
+            engines.emplace<BasicEngine<Equaliser::shelvesAndBell>>();
+            break;
+        }
+    }
+
+    // f(engine) with the engine as its own type, so that a whole block is rendered by code made
+    // for it. No exception path: the alternative held is always one of the three.
+    template <class F>
+    decltype(auto) visit(F&& f) {
+        switch (engines.index()) {
+        case 0:
+            return f(*std::get_if<0>(&engines));
+        case 1:
+            return f(*std::get_if<1>(&engines));
+        default:
+            return f(*std::get_if<2>(&engines));
+        }
+    }
+
+private:
+    std::variant<BasicEngine<Equaliser::tilt>, BasicEngine<Equaliser::shelves>,
+                 BasicEngine<Equaliser::shelvesAndBell>>
+        engines;
+};
 
 } // namespace orvane
+
+#ifdef ORVANE_VARIANT
+#include "variants/ThisVariant.h"
+
+namespace orvane {
+using Engine = BasicEngine<variant.equaliser>;
+} // namespace orvane
+#endif

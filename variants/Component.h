@@ -1,10 +1,11 @@
 #pragma once
 
 #include "variants/Codes.h"
-#include "variants/ThisVariant.h"
+#include "variants/Variant.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // How hosts find and tell apart the three deliverables: component codes, bundle identifiers,
@@ -23,8 +24,23 @@ inline constexpr std::array<Registration, 3> registrations{{
 }};
 static_assert(registrations.size() == variants.size());
 
-inline constexpr const Registration& registration = registrations[ORVANE_VARIANT - 1];
+constexpr const Registration& registrationOf(const Variant& v) {
+    return registrations[std::size_t(&v - variants.data())];
+}
 
+// The class a component bundle's editor registers its view factory under, and names in the
+// unit's Cocoa-UI property: no two bundles share one.
+inline std::string viewFactoryClassName(const Variant& v) {
+    return "VelmorOrvaneViewFactory" + std::to_string(&v - variants.data() + 1);
+}
+
+} // namespace orvane
+
+#ifdef ORVANE_VARIANT
+#include "variants/ThisVariant.h"
+
+namespace orvane {
+inline constexpr const Registration& registration = registrationOf(variant);
 } // namespace orvane
 
 // Exported and registered names carry the variant's digit.
@@ -32,6 +48,6 @@ inline constexpr const Registration& registration = registrations[ORVANE_VARIANT
 #define ORVANE_JOIN(a, b) ORVANE_JOIN_(a, b)
 #define ORVANE_TEXT_(a) #a
 #define ORVANE_TEXT(a) ORVANE_TEXT_(a)
-#define ORVANE_FACTORY ORVANE_JOIN(VelmorOrvaneFactory, ORVANE_VARIANT)
 #define ORVANE_VIEW_FACTORY ORVANE_JOIN(VelmorOrvaneViewFactory, ORVANE_VARIANT)
 #define ORVANE_PANEL ORVANE_JOIN(VelmorOrvanePanel, ORVANE_VARIANT)
+#endif

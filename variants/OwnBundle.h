@@ -6,10 +6,9 @@
 
 namespace orvane {
 
-// This variant's bundle, found by its identifier among the bundles the process has loaded;
-// null when it is not among them. Not retained.
-inline CFBundleRef ownBundle() {
-    const std::string_view id = registration.bundleIdentifier;
+// A variant's bundle, found by its identifier among the bundles the process has loaded; null
+// when it is not among them. Not retained.
+inline CFBundleRef ownBundle(std::string_view id) {
     const CFStringRef identifier =
         CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(id.data()),
                                 CFIndex(id.size()), kCFStringEncodingUTF8, false);
@@ -17,5 +16,11 @@ inline CFBundleRef ownBundle() {
     CFRelease(identifier);
     return bundle;
 }
+
+#ifdef ORVANE_VARIANT
+inline CFBundleRef ownBundle() {
+    return ownBundle(registration.bundleIdentifier);
+}
+#endif
 
 } // namespace orvane

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Parameters.h"
-#include "core/VariantEngine.h"
+#include "tests/VariantUnderTest.h"
 #include "variants/ThisVariant.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "core/Parameters.h"
 #include "core/RenderDriver.h"
-#include "core/VariantEngine.h"
+#include "tests/VariantUnderTest.h"
 #include "lv2/Ports.h"
 #include "variants/ThisVariant.h"
 

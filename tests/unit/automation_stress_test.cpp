@@ -23,7 +23,7 @@ struct Applied {
 };
 
 TEST(AutomationStress, ProducersRendererAndResetTogether) {
-    auto queue = std::make_unique<Automation<9>>();
+    auto queue = std::make_unique<AutomationQueue<9>>();
     // Each bump is counted as started before it happens and as finished after: a bump is in
     // progress between the two, and the queue may already act on it.
     std::atomic<std::uint32_t> started{0};

@@ -24,10 +24,16 @@ Event ramp(std::uint32_t parameter, std::uint32_t offset, std::uint32_t duration
     return {Event::ramp, offset, parameter, duration, 0, start, end, 0};
 }
 
+OSStatus scheduleInto(AutomationQueue<9>& queue, const AudioUnitParameterEvent* events,
+                      UInt32 count) {
+    return schedule(events, count, queue.capacity, 9, orvane::normalize,
+                    [&](const Event& e) { return queue.push(e); });
+}
+
 // A queue with a parameter store behind it that records, frame by frame, what the processor
 // would have rendered with, and every write the queue made to the store.
 struct QueueRig {
-    std::unique_ptr<Automation<9>> queue = std::make_unique<Automation<9>>();
+    std::unique_ptr<AutomationQueue<9>> queue = std::make_unique<AutomationQueue<9>>();
     std::array<float, 9> store = orvane::defaultValues;
     std::vector<std::array<float, 9>> frames;                    // values in force at each frame
     std::vector<std::pair<std::uint32_t, std::uint32_t>> blocks; // sub-blocks of the last call
@@ -238,15 +244,13 @@ TEST(Automation, ScheduleRefusesABadBatchWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QueueRig rig;
-        EXPECT_EQ(rig.queue->schedule(c.batch.data(), UInt32(c.batch.size()), orvane::normalize),
-                  c.result);
+        EXPECT_EQ(scheduleInto(*rig.queue, c.batch.data(), UInt32(c.batch.size())), c.result);
         rig.render(64);
         EXPECT_TRUE(rig.writes.empty());
     }
     QueueRig rig;
-    EXPECT_EQ(rig.queue->schedule(nullptr, 1, orvane::normalize),
-              kAudioUnitErr_InvalidParameterValue);
-    EXPECT_EQ(rig.queue->schedule(nullptr, 0, orvane::normalize), noErr);
+    EXPECT_EQ(scheduleInto(*rig.queue, nullptr, 1), kAudioUnitErr_InvalidParameterValue);
+    EXPECT_EQ(scheduleInto(*rig.queue, nullptr, 0), noErr);
 }
 
 TEST(Automation, ScheduleNormalisesAndStartsLateRampsPartWay) {
@@ -256,7 +260,7 @@ TEST(Automation, ScheduleNormalisesAndStartsLateRampsPartWay) {
         hostRamp(level, -100, 400, 0, 100), // a quarter done: 25 at frame 0, 100 at 300
         hostRamp(orvane::parameter::output, -400, 400, 0, -6), // wholly past: -6 at frame 0
     };
-    ASSERT_EQ(rig.queue->schedule(batch.data(), UInt32(batch.size()), orvane::normalize), noErr);
+    ASSERT_EQ(scheduleInto(*rig.queue, batch.data(), UInt32(batch.size())), noErr);
     rig.render(512);
     EXPECT_EQ(rig.frames[2][drive], 100);
     EXPECT_EQ(rig.frames[0][level], 25);

@@ -1,7 +1,7 @@
 // The render driver's edges, driven through AudioUnitRender with a render callback of the
 // test's own, so that input buffers, flags and buffer lists can be anything a host might send.
 #include "UnitRig.h"
-#include "core/VariantEngine.h"
+#include "tests/VariantUnderTest.h"
 #include "unit/Automation.h"
 
 #include <gtest/gtest.h>
@@ -178,10 +178,13 @@ TEST(UnitRender, MatchesTheEngineFedSubBlockBySubBlock) {
     const Signal fromUnit = rig.render(input);
 
     Engine engine;
-    auto queue = std::make_unique<velmorstrip::Automation<parameterCount>>();
+    auto queue = std::make_unique<velmorstrip::AutomationQueue<parameterCount>>();
     ParameterVector store = defaultValues;
     engine.prepare(48000, store);
-    ASSERT_EQ(queue->schedule(events.data(), UInt32(events.size()), normalize), noErr);
+    ASSERT_EQ(velmorstrip::schedule(events.data(), UInt32(events.size()), queue->capacity,
+                                    parameterCount, normalize,
+                                    [&](const velmorstrip::Event& e) { return queue->push(e); }),
+              noErr);
     Signal fromEngine(input.size());
     for (std::size_t at = 0; at < input.size(); at += 512) {
         ParameterVector snapshot = store;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -21,18 +22,23 @@ inline char32_t nextCodePoint(std::string_view text, std::size_t& at) {
     if (lead < 0x80) {
         return lead;
     }
-    std::size_t length = 0;
-    char32_t point = 0;
-    char32_t least = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 1, point = lead & 0x1Fu, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 2, point = lead & 0x0Fu, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 3, point = lead & 0x07u, least = 0x10000;
-    } else {
+    // The lead byte's marker bits, how many continuation bytes follow, and the least code point
+    // that needs that many (anything less is an overlong form).
+    struct Form {
+        unsigned char mask, marker;
+        std::size_t length;
+        char32_t least;
+    };
+    static constexpr Form forms[] = {
+        {0xE0, 0xC0, 1, 0x80}, {0xF0, 0xE0, 2, 0x800}, {0xF8, 0xF0, 3, 0x10000}};
+    const Form* form = std::find_if(std::begin(forms), std::end(forms),
+                                    [lead](const Form& f) { return (lead & f.mask) == f.marker; });
+    if (form == std::end(forms)) {
         return replacement;
     }
+    const std::size_t length = form->length;
+    const char32_t least = form->least;
+    char32_t point = lead & static_cast<unsigned char>(~form->mask);
     for (std::size_t i = 0; i < length; ++i) {
         if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
             return replacement; // the byte that ended the sequence starts the next one

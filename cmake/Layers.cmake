@@ -41,3 +41,5 @@ orvane_include_root(lv2 lv2)
 orvane_include_root(clap clap)
 # The window that shows the panel inside a host's X11 window, for the LV2 and CLAP editors.
 orvane_include_root(x11 x11)
+# Our declarations of the VST 3 ABI and what the VST 3 edition builds on them.
+orvane_include_root(vst3 vst3)

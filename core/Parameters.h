@@ -30,7 +30,7 @@ constexpr const char* unitSymbol(Unit unit) {
 enum class Taper {
     linear,
     logarithmic,  // equal ratios for equal turns; the range stays above 0
-    zeroAtCentre, // each half linear, 0 at the top; the range spans 0
+    zeroAtCentre, // each half linear, 0 at the top, mid-travel; the range spans 0
 };
 
 // How a value is written, and so which texts read back as one (core/ValueText.h).

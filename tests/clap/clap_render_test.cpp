@@ -57,9 +57,8 @@ void expectTheSameRender(const ParameterVector& values,
         std::vector<std::string> words = {"render", ORVANE_BUNDLE, folder / "in.wav",
                                           folder / "out.wav"};
         for (const std::uint32_t p : variant.exposed) {
-            const std::string text = std::to_string(values[p]);
-            ASSERT_EQ(std::stof(text), values[p]);
-            words.insert(words.end(), {"--set", std::string(definitions[p].name) + "=" + text});
+            words.insert(words.end(), {"--set", std::string(definitions[p].name) + "=" +
+                                                    std::to_string(values[p])});
         }
         const CliResult rendered = orvane(words);
         ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
@@ -97,10 +96,11 @@ void expectTheSameRender(const ParameterVector& values,
     }
 }
 
+// The values as `orvane render --set` reads them.
 std::vector<ParamEvent> eventsOf(const ParameterVector& values) {
     std::vector<ParamEvent> events;
     for (const std::uint32_t p : variant.exposed) {
-        events.push_back({0, p, values[p]});
+        events.push_back({0, p, std::stod(std::to_string(values[p]))});
     }
     return events;
 }
@@ -117,7 +117,12 @@ TEST(ClapRender, TheModuleRendersWhatOrvaneRenderRenders) {
 TEST(ClapRender, EachPresetRendersWhatOrvaneRenderRendersWithItsValues) {
     for (const Preset& p : presets) {
         SCOPED_TRACE(std::string(p.name));
-        expectTheSameRender(presetValues(p, variant), [&p](ClapInstance& instance) {
+        const ParameterVector values = presetValues(p, variant);
+        // orvane is told them as decimals, which must read back as the preset's own values.
+        for (const std::uint32_t id : variant.exposed) {
+            ASSERT_EQ(std::stof(std::to_string(values[id])), values[id]);
+        }
+        expectTheSameRender(values, [&p](ClapInstance& instance) {
             instance.flush(eventsOf(settings()));
             ASSERT_TRUE(instance.activate(48000, 512));
             instance.process(testSignal(512, 0.7f));

@@ -1,7 +1,8 @@
 // The module's one exported symbol, clap_entry, and its plug-in factory: the stereo and the mono
-// plug-in of every variant the build holds.
+// plug-in of every variant the build holds, and the preset-discovery factory.
 
 #include "clap/Module.h"
+#include "clap/PresetDiscovery.h"
 
 #include <array>
 #include <cstring>
@@ -53,6 +54,9 @@ bool init(const char*) {
 void deinit() {}
 
 const void* getFactory(const char* id) {
+    if (orvane::clap::isPresetDiscoveryFactory(id)) {
+        return orvane::clap::presetDiscoveryFactory(factory);
+    }
     return id != nullptr && std::strcmp(id, clapPluginFactoryId) == 0 ? &factory : nullptr;
 }
 

@@ -1,9 +1,10 @@
-// Which extensions the plug-in offers: parameters, state, audio ports, latency, tail, and the
-// editor with the timer and file descriptor calls that drive it.
+// Which extensions the plug-in offers: parameters, state, preset load, audio ports, latency,
+// tail, and the editor with the timer and file descriptor calls that drive it.
 
 #include "clap/Extensions.h"
 #include "clap/Editor.h"
 #include "clap/Plugin.h"
+#include "clap/Presets.h"
 #include "clap/abi/Extensions.h"
 
 #include <cmath>
@@ -77,6 +78,9 @@ const void* extension(const clap_plugin_t*, const char* id) {
     }
     if (name == clapExtTail) {
         return &tailExtension;
+    }
+    if (name == clapExtPresetLoad || name == clapExtPresetLoadDraft) {
+        return &presetLoadExtension;
     }
     if (name == clapExtGui) {
         return &guiExtension;

@@ -3,21 +3,23 @@
 #include "clap/Extensions.h"
 #include "clap/Plugin.h"
 #include "clap/abi/Extensions.h"
-#include "editor/Readout.h"
+#include "core/ValueText.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string_view>
 
 namespace orvane::clap {
 
 namespace {
 
-bool isSwitch(std::uint32_t id) {
-    return id == bypassId || (id < parameterCount && definitions[id].isSwitch);
+// The bypass as the parameters are defined: a switch, written On or Off.
+constexpr Definition bypass{
+    "Bypass", "", Unit::none, 0, 1, 0, true, false, false, Taper::linear, ValueText::onOff};
+
+// id is listed.
+const Definition& definitionOf(std::uint32_t id) {
+    return id == bypassId ? bypass : definitions[id];
 }
 
 bool listed(const Plugin& plugin, clap_id id) {
@@ -36,10 +38,10 @@ bool getInfo(const clap_plugin_t*, std::uint32_t index, clap_param_info_t* info)
     if (index == variant.exposed.size()) {
         info->id = bypassId;
         info->flags = clapParamIsBypass | clapParamIsStepped | clapParamIsAutomatable;
-        std::snprintf(info->name, sizeof info->name, "Bypass");
-        info->min_value = 0;
-        info->max_value = 1;
-        info->default_value = 0;
+        std::snprintf(info->name, sizeof info->name, "%s", bypass.name);
+        info->min_value = bypass.minimum;
+        info->max_value = bypass.maximum;
+        info->default_value = bypass.defaultValue;
         return true;
     }
     const std::uint32_t id = variant.exposed[index];
@@ -68,7 +70,7 @@ bool valueToText(const clap_plugin_t* plugin, clap_id id, double value, char* te
         !std::isfinite(value)) {
         return false;
     }
-    const std::string written = valueText(id, value);
+    const std::string written = valueText(definitionOf(id), value);
     if (written.size() >= capacity) {
         return false;
     }
@@ -77,10 +79,10 @@ bool valueToText(const clap_plugin_t* plugin, clap_id id, double value, char* te
 }
 
 bool textToValue(const clap_plugin_t* plugin, clap_id id, const char* text, double* value) {
-    if (!listed(Plugin::of(plugin), id) || value == nullptr) {
+    if (!listed(Plugin::of(plugin), id) || text == nullptr || value == nullptr) {
         return false;
     }
-    const std::optional<double> v = textValue(id, text);
+    const std::optional<double> v = parseValue(definitionOf(id), text);
     if (!v) {
         return false;
     }
@@ -93,61 +95,7 @@ void flush(const clap_plugin_t* plugin, const clap_input_events_t* in,
     Plugin::of(plugin).flush(in, out);
 }
 
-bool sameWord(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 } // namespace
-
-std::string valueText(std::uint32_t id, double value) {
-    if (isSwitch(id)) {
-        return value >= 0.5 ? "On" : "Off";
-    }
-    return editor::readout(id, static_cast<float>(value));
-}
-
-std::optional<double> textValue(std::uint32_t id, const char* text) {
-    if (text == nullptr) {
-        return std::nullopt;
-    }
-    std::string_view t = text;
-    const auto space = [](char c) {
-        return std::isspace(static_cast<unsigned char>(c)) != 0;
-    };
-    while (!t.empty() && space(t.front())) {
-        t.remove_prefix(1);
-    }
-    while (!t.empty() && space(t.back())) {
-        t.remove_suffix(1);
-    }
-    if (isSwitch(id) && (sameWord(t, "on") || sameWord(t, "off"))) {
-        return sameWord(t, "on") ? 1.0 : 0.0;
-    }
-    if (id == parameter::tone && sameWord(t, "flat")) {
-        return 0.0;
-    }
-    const std::string number(t);
-    char* end = nullptr;
-    const double v = std::strtod(number.c_str(), &end);
-    if (end == number.c_str() || !std::isfinite(v)) {
-        return std::nullopt;
-    }
-    std::string_view unit = std::string_view(number).substr(std::size_t(end - number.c_str()));
-    while (!unit.empty() && space(unit.front())) {
-        unit.remove_prefix(1);
-    }
-    const char* expected = id < parameterCount ? unitSymbol(definitions[id].unit) : "";
-    if (id == parameter::midFrequency && sameWord(unit, "khz")) {
-        return v * 1000;
-    }
-    if (unit.empty() || sameWord(unit, expected)) {
-        return v;
-    }
-    return std::nullopt;
-}
 
 const clap_plugin_params_t parametersExtension{count,       getInfo,     getValue,
                                                valueToText, textToValue, flush};

@@ -25,7 +25,7 @@ orvane_include_root(variants variants)
 # The codes every deliverable shares, for a host that reads their meters.
 orvane_include_root(codes variants/Codes.h)
 # The parameter definitions: header-only data the editor and the LV2 editor share with the core.
-orvane_include_root(parameters core/Parameters.h)
+orvane_include_root(parameters core/Parameters.h core/ValueText.h)
 # What every edition means by a plug-in instance, format-free.
 orvane_include_root(core core)
 # The component edition's effect unit.

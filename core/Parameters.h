@@ -26,6 +26,22 @@ constexpr const char* unitSymbol(Unit unit) {
     return "";
 }
 
+// How a knob's travel maps to the value.
+enum class Taper {
+    linear,
+    logarithmic,  // equal ratios for equal turns; the range stays above 0
+    zeroAtCentre, // each half linear, 0 at the top, mid-travel; the range spans 0
+};
+
+// How a value is written, and so which texts read back as one (core/ValueText.h).
+enum class ValueText {
+    percent,   // "37%"
+    tilt,      // "FLAT" near 0, else signed whole: "+12", "-40"
+    frequency, // "447 Hz", "1.00 kHz"
+    decibels,  // "-3.5 dB", "+0.0 dB"
+    onOff,     // "On", "Off"
+};
+
 // One parameter as hosts, the panel, the state validator and the command line all see it.
 struct Definition {
     const char* name;  // full name shown by hosts
@@ -37,19 +53,30 @@ struct Definition {
     bool isSwitch;      // rounded to 0 or 1, a Boolean to hosts, never ramped
     bool wholeNumber;   // a restored state must hold a whole number
     bool logarithmic;   // hosts show and sweep it on a logarithmic scale
+    Taper taper;        // the panel's knob
+    ValueText text;     // the panel's readouts and the texts hosts show
 };
 
 // The single source of every parameter's name, range, default and kind, indexed by identifier.
 inline constexpr std::array<Definition, parameterCount> definitions{{
-    {"Drive", "DRIVE", Unit::percent, 0, 100, 0, false, false, false},
-    {"Tone", "TONE", Unit::percent, -100, 100, 0, false, false, false},
-    {"Bass", "BASS", Unit::decibels, -5, 5, 0, false, false, false},
-    {"Treble", "TREBLE", Unit::decibels, -5, 5, 0, false, false, false},
-    {"Mid Frequency", "MID FREQ", Unit::hertz, 200, 5000, 1000, false, false, true},
-    {"Mid Gain", "MID GAIN", Unit::decibels, -4, 4, 0, false, false, false},
-    {"Level", "LEVEL", Unit::percent, 0, 100, 0, false, false, false},
-    {"Output", "OUT", Unit::decibels, -18, 12, 0, false, false, false},
-    {"Low Cut", "LOW CUT", Unit::none, 0, 1, 0, true, false, false},
+    {"Drive", "DRIVE", Unit::percent, 0, 100, 0, false, false, false, Taper::linear,
+     ValueText::percent},
+    {"Tone", "TONE", Unit::percent, -100, 100, 0, false, false, false, Taper::linear,
+     ValueText::tilt},
+    {"Bass", "BASS", Unit::decibels, -5, 5, 0, false, false, false, Taper::linear,
+     ValueText::decibels},
+    {"Treble", "TREBLE", Unit::decibels, -5, 5, 0, false, false, false, Taper::linear,
+     ValueText::decibels},
+    {"Mid Frequency", "MID FREQ", Unit::hertz, 200, 5000, 1000, false, false, true,
+     Taper::logarithmic, ValueText::frequency},
+    {"Mid Gain", "MID GAIN", Unit::decibels, -4, 4, 0, false, false, false, Taper::linear,
+     ValueText::decibels},
+    {"Level", "LEVEL", Unit::percent, 0, 100, 0, false, false, false, Taper::linear,
+     ValueText::percent},
+    {"Output", "OUT", Unit::decibels, -18, 12, 0, false, false, false, Taper::zeroAtCentre,
+     ValueText::decibels},
+    {"Low Cut", "LOW CUT", Unit::none, 0, 1, 0, true, false, false, Taper::linear,
+     ValueText::onOff},
 }};
 
 static_assert(
@@ -74,6 +101,24 @@ static_assert(
         return true;
     }(),
     "a switch, and only a switch, counts nothing; a logarithmic range stays above 0");
+
+static_assert(
+    [] {
+        for (const Definition& d : definitions) {
+            const bool fits = d.taper == Taper::logarithmic    ? d.minimum > 0
+                              : d.taper == Taper::zeroAtCentre ? d.minimum < 0 && 0 < d.maximum
+                                                               : true;
+            const bool written = d.isSwitch == (d.text == ValueText::onOff) &&
+                                 (d.text != ValueText::percent || d.unit == Unit::percent) &&
+                                 (d.text != ValueText::frequency || d.unit == Unit::hertz) &&
+                                 (d.text != ValueText::decibels || d.unit == Unit::decibels);
+            if (!fits || !written || d.logarithmic != (d.taper == Taper::logarithmic)) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "each taper fits its range, hosts see the knob's scale, and each text writes the unit");
 
 // The vector a fresh unit starts from.
 inline constexpr ParameterVector defaultValues = [] {

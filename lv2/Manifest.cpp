@@ -3,9 +3,9 @@
 // by the build, so that what hosts read never drifts from the tables the plug-in itself uses.
 
 #include "core/Parameters.h"
+#include "core/Presets.h"
 #include "core/RenderDriver.h"
 #include "lv2/Ports.h"
-#include "lv2/Presets.h"
 #include "variants/Component.h"
 #include "variants/ThisVariant.h"
 
@@ -207,7 +207,7 @@ std::string parameters() {
 // A preset as control port values, for hosts that set ports, and as the plug-in's state for all
 // nine parameters.
 std::string preset(const std::string& uri, const Preset& p) {
-    const ParameterVector values = presetValues(p);
+    const ParameterVector values = presetValues(p, variant);
     std::ostringstream out;
     out << iri(presetUri(uri, p.name)) << "\n    a pset:Preset ;\n    lv2:appliesTo " << iri(uri)
         << " ;\n    rdfs:label " << quoted(p.name) << " ;\n    lv2:port ";

@@ -38,6 +38,8 @@ struct clap_plugin_params_t {
 
 // The host's side of the parameters, main thread. request_flush has the host call process or,
 // when it is not processing, flush soon; never from the audio thread.
+// rescan's flag: every value may have changed, as after a preset's load; not automation.
+enum : std::uint32_t { clapParamRescanValues = 1u << 0 };
 struct clap_host_params_t {
     void (*rescan)(const clap_host_t* host, std::uint32_t flags);
     void (*clear)(const clap_host_t* host, clap_id id, std::uint32_t flags);

@@ -47,7 +47,9 @@ HostRecord& recordOf(const clap_host_t* host) {
 void requestFlush(const clap_host_t* host) {
     ++recordOf(host).flushRequests;
 }
-void rescan(const clap_host_t*, std::uint32_t) {}
+void rescan(const clap_host_t* host, std::uint32_t flags) {
+    recordOf(host).rescans.push_back(flags);
+}
 void clear(const clap_host_t*, clap_id, std::uint32_t) {}
 const clap_host_params_t hostParams{rescan, clear, requestFlush};
 
@@ -86,6 +88,18 @@ bool unregisterFd(const clap_host_t* host, int fd) {
     return erase(recordOf(host).fds, fd);
 }
 const clap_host_posix_fd_support_t hostFds{registerFd, modifyFd, unregisterFd};
+
+std::string keyText(const char* key) {
+    return key == nullptr ? "(none)" : key;
+}
+void presetError(const clap_host_t* host, std::uint32_t, const char*, const char* key, std::int32_t,
+                 const char*) {
+    recordOf(host).presetErrors.push_back(keyText(key));
+}
+void presetLoaded(const clap_host_t* host, std::uint32_t, const char*, const char* key) {
+    recordOf(host).presetsLoaded.push_back(keyText(key));
+}
+const clap_host_preset_load_t hostPresetLoad{presetError, presetLoaded};
 
 struct Stream {
     std::string data;
@@ -187,6 +201,9 @@ const void* ClapInstance::hostExtension(const clap_host_t* host, const char* id)
     }
     if (name == clapExtGui) {
         return &hostGui;
+    }
+    if (name == clapExtPresetLoad) {
+        return &hostPresetLoad;
     }
     if (name == clapExtTimerSupport && offers.timers) {
         return &timers;

@@ -2,6 +2,7 @@
 
 #include "clap/abi/Extensions.h"
 #include "clap/abi/Gui.h"
+#include "clap/abi/Presets.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -56,7 +57,11 @@ struct HostRecord {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> resizeRequests;
     std::vector<clap_id> timers; // registered now
     std::vector<std::uint32_t> timerPeriods;
-    std::vector<int> fds; // registered now
+    std::vector<int> fds;               // registered now
+    std::vector<std::uint32_t> rescans; // the flags of each parameter rescan asked for
+    // What the plug-in told of each preset load: the load key, or "(none)" for none.
+    std::vector<std::string> presetsLoaded;
+    std::vector<std::string> presetErrors;
 };
 
 // Which of the extensions that drive an editor the host offers.

@@ -2,7 +2,7 @@
 // them: parameters through ports and timed events, bypass, state and the factory preset.
 #include "Lv2Host.h"
 #include "Reference.h"
-#include "lv2/Presets.h"
+#include "core/Presets.h"
 
 #include <gtest/gtest.h>
 
@@ -492,8 +492,8 @@ TEST_F(Lv2Plugin, EachPresetLoadsItsValues) {
         const LilvPlugin* plugin = world.plugin(f.uri);
         ASSERT_NE(plugin, nullptr);
         LilvNodes* related = lilv_plugin_get_related(plugin, presetClass);
-        EXPECT_EQ(lilv_nodes_size(related), lv2::presets.size());
-        for (const lv2::Preset& p : lv2::presets) {
+        EXPECT_EQ(lilv_nodes_size(related), presets.size());
+        for (const Preset& p : presets) {
             SCOPED_TRACE(f.uri + ": " + std::string(p.name));
             LilvNode* preset = lilv_new_uri(lilv, lv2::presetUri(f.uri, p.name).c_str());
             EXPECT_TRUE(lilv_nodes_contains(related, preset));
@@ -506,7 +506,7 @@ TEST_F(Lv2Plugin, EachPresetLoadsItsValues) {
             lilv_node_free(preset);
             ASSERT_NE(state, nullptr);
 
-            const ParameterVector values = lv2::presetValues(p);
+            const ParameterVector values = presetValues(p, variant);
             Lv2Instance instance(world, f.uri);
             setPorts(instance, settings());
             instance.run(input, {{0, lv2::parameterUri(unexposed()), 1}});

@@ -1,51 +1,28 @@
 // The module's one exported symbol, clap_entry, and its plug-in factory: the stereo and the mono
-// plug-in of every variant the build holds, and the preset-discovery factory.
+// plug-in of every variant, and the preset-discovery factory.
 
-#include "clap/Module.h"
+#include "clap/Descriptors.h"
 #include "clap/PresetDiscovery.h"
 
-#include <array>
 #include <cstring>
 
 namespace {
 
-using Variant = const OrvaneClapVariant& (*)();
-
-constexpr std::array variants{
-#ifdef ORVANE_CLAP_VARIANT_1
-    Variant(orvaneClapVariant1),
-#endif
-#ifdef ORVANE_CLAP_VARIANT_2
-    Variant(orvaneClapVariant2),
-#endif
-#ifdef ORVANE_CLAP_VARIANT_3
-    Variant(orvaneClapVariant3),
-#endif
-};
+using namespace orvane::clap;
 
 std::uint32_t pluginCount(const clap_plugin_factory_t*) {
-    return 2 * std::uint32_t(variants.size());
+    return std::uint32_t(pluginKinds().size());
 }
 
 const clap_plugin_descriptor_t* descriptor(const clap_plugin_factory_t*, std::uint32_t index) {
-    if (index >= 2 * variants.size()) {
-        return nullptr;
-    }
-    const OrvaneClapVariant& v = variants[index / 2]();
-    return index % 2 == 0 ? v.stereo : v.mono;
+    return index < pluginKinds().size() ? &pluginKinds()[index].descriptor : nullptr;
 }
 
-const clap_plugin_t* createPlugin(const clap_plugin_factory_t*, const clap_host_t* host,
-                                  const char* id) {
-    for (const Variant v : variants) {
-        if (const clap_plugin_t* plugin = v().create(host, id)) {
-            return plugin;
-        }
-    }
-    return nullptr;
+const clap_plugin_t* create(const clap_plugin_factory_t*, const clap_host_t* host, const char* id) {
+    return createPlugin(host, id);
 }
 
-constexpr clap_plugin_factory_t factory{pluginCount, descriptor, createPlugin};
+constexpr clap_plugin_factory_t factory{pluginCount, descriptor, create};
 
 bool init(const char*) {
     return true;
@@ -54,8 +31,8 @@ bool init(const char*) {
 void deinit() {}
 
 const void* getFactory(const char* id) {
-    if (orvane::clap::isPresetDiscoveryFactory(id)) {
-        return orvane::clap::presetDiscoveryFactory(factory);
+    if (isPresetDiscoveryFactory(id)) {
+        return presetDiscoveryFactory(factory);
     }
     return id != nullptr && std::strcmp(id, clapPluginFactoryId) == 0 ? &factory : nullptr;
 }

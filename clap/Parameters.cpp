@@ -26,11 +26,12 @@ bool listed(const Plugin& plugin, clap_id id) {
     return plugin.value(id).has_value();
 }
 
-std::uint32_t count(const clap_plugin_t*) {
-    return static_cast<std::uint32_t>(variant.exposed.size()) + 1;
+std::uint32_t count(const clap_plugin_t* plugin) {
+    return static_cast<std::uint32_t>(Plugin::of(plugin).variant().exposed.size()) + 1;
 }
 
-bool getInfo(const clap_plugin_t*, std::uint32_t index, clap_param_info_t* info) {
+bool getInfo(const clap_plugin_t* plugin, std::uint32_t index, clap_param_info_t* info) {
+    const Variant& variant = Plugin::of(plugin).variant();
     if (info == nullptr || index > variant.exposed.size()) {
         return false;
     }

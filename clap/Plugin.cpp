@@ -1,13 +1,11 @@
-// The CLAP plug-ins of one variant, stereo and mono: their instances and what the module's
-// entry lists of them.
+// The CLAP plug-ins' instances: CLAP's calls on a plug-in, translated onto the instance.
 
 #include "clap/Plugin.h"
 
+#include "clap/Descriptors.h"
 #include "clap/Editor.h"
 #include "clap/Events.h"
 #include "clap/Extensions.h"
-#include "clap/Module.h"
-#include "variants/Component.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,12 +13,10 @@
 
 namespace orvane::clap {
 
-Plugin::Plugin(const clap_plugin_t& shape, const clap_host_t* host, std::uint32_t channels)
-    : plugin_(shape), host_(host), channels_(channels) {
+Plugin::Plugin(const clap_plugin_t& shape, const clap_host_t* host, const Variant& variant,
+               std::uint32_t channels)
+    : plugin_(shape), host_(host), channels_(channels), instance(variant) {
     plugin_.plugin_data = this;
-    for (std::uint32_t id = 0; id < parameterCount; ++id) {
-        store[id].store(defaultValues[id], std::memory_order_relaxed);
-    }
     editor_ = std::make_unique<Editor>(*this);
 }
 
@@ -35,7 +31,7 @@ void Plugin::init() {
 
 void Plugin::edit(const Edit& e) {
     if (e.type == clapEventParamValue && e.id < parameterCount) {
-        store[e.id].store(float(e.value), std::memory_order_relaxed);
+        instance.set(e.id, float(e.value));
     }
     // A full queue loses the event, not the value: the host still reads it from the plug-in.
     edits.push(e);
@@ -67,7 +63,8 @@ void Plugin::sendEdits(const clap_output_events_t* out) {
 }
 
 std::array<float, 2> Plugin::meterReadings() const {
-    return {vuLevel.load(std::memory_order_relaxed), gainReduction.load(std::memory_order_relaxed)};
+    const MeterReading m = instance.meters();
+    return {m.level, m.reduction};
 }
 
 bool Plugin::activate(double rate) {
@@ -75,16 +72,12 @@ bool Plugin::activate(double rate) {
         return false;
     }
     sampleRate_ = rate;
-    reset();
+    instance.activate(rate);
     return true;
 }
 
 void Plugin::reset() {
-    automation.bump();
-    preparePending = true;
-    meters = {meterRest, 0};
-    vuLevel.store(meterRest, std::memory_order_relaxed);
-    gainReduction.store(0, std::memory_order_relaxed);
+    instance.reset();
 }
 
 clap_process_status Plugin::process(const clap_process_t& p) {
@@ -106,99 +99,38 @@ clap_process_status Plugin::process(const clap_process_t& p) {
     }
 
     sendEdits(p.out_events);
-    ParameterVector snapshot;
-    for (std::uint32_t id = 0; id < parameterCount; ++id) {
-        snapshot[id] = store[id].load(std::memory_order_relaxed);
-    }
-    takeRestored(snapshot);
-
-    // The block is rendered in segments between bypass changes, and within a segment in as many
-    // parts as the automation queue needs; each value change lands at its frame.
-    auto renderPart = [&](std::uint32_t begin, std::uint32_t end) {
-        renderSegment(begin, end, snapshot);
-    };
-    BlockChanges changes(automation, renderPart);
-    forEachChange(p.in_events, frames, [&](const Change& change) {
-        if (change.id == bypassId) {
-            const bool on = change.value > 0;
-            if (on != bypassed.load(std::memory_order_relaxed)) {
-                changes.renderTo(change.frame);
-                bypassed.store(on, std::memory_order_relaxed);
+    // Each value change lands at its frame; a bypass change switches at its frame.
+    instance.process(inputs.data(), outputs.data(), frames, channels_, [&](auto& block) {
+        forEachChange(p.in_events, frames, instance.variant(), [&](const Change& change) {
+            if (change.id == bypassId) {
+                block.bypass(change.frame, change.value > 0);
+            } else {
+                block.change(change.frame, change.id, change.value);
             }
-        } else if (bypassed.load(std::memory_order_relaxed)) {
-            // Bypassed as the unit's bypass is: changes reach the store, to act when enabled.
-            snapshot[change.id] = change.value;
-            store[change.id].store(change.value, std::memory_order_relaxed);
-        } else {
-            changes.add(change.frame, change.id, change.value);
-        }
+        });
     });
-    changes.renderTo(frames);
-    vuLevel.store(meters.level, std::memory_order_relaxed);
-    gainReduction.store(meters.reduction, std::memory_order_relaxed);
     return clapProcessContinue;
-}
-
-// Bypassed, the input passes unchanged and the engine does not run, so the meters keep their
-// readings.
-void Plugin::renderSegment(std::uint32_t begin, std::uint32_t end, ParameterVector& snapshot) {
-    if (end <= begin) {
-        return;
-    }
-    if (bypassed.load(std::memory_order_relaxed)) {
-        for (std::uint32_t c = 0; c < channels_; ++c) {
-            if (inputs[c] != outputs[c]) {
-                std::copy(inputs[c] + begin, inputs[c] + end, outputs[c] + begin);
-            }
-        }
-        return;
-    }
-    if (preparePending) {
-        engine.prepare(sampleRate_, snapshot);
-        preparePending = false;
-    }
-    std::array<const float*, 2> from{};
-    std::array<float*, 2> to{};
-    for (std::uint32_t c = 0; c < channels_; ++c) {
-        from[c] = inputs[c] + begin;
-        to[c] = outputs[c] + begin;
-    }
-    renderBlock(engine, automation, snapshot, from.data(), to.data(), end - begin, channels_,
-                [this](std::uint32_t id, float value) {
-                    store[id].store(value, std::memory_order_relaxed);
-                });
-    meters = readMeters(engine);
-}
-
-// A state loaded since the last block replaces every value, drops what the queue holds and has
-// the engine jump to it, as after the unit's restore.
-void Plugin::takeRestored(ParameterVector& snapshot) {
-    if (!restored.take(snapshot, store)) {
-        return;
-    }
-    automation.bump();
-    preparePending = true;
 }
 
 void Plugin::flush(const clap_input_events_t* in, const clap_output_events_t* out) {
     sendEdits(out);
-    forEachChange(in, 1, [this](const Change& change) {
+    forEachChange(in, 1, instance.variant(), [this](const Change& change) {
         if (change.id == bypassId) {
-            bypassed.store(change.value > 0, std::memory_order_relaxed);
+            instance.setBypassed(change.value > 0);
         } else {
-            store[change.id].store(change.value, std::memory_order_relaxed);
+            instance.set(change.id, change.value);
         }
     });
 }
 
 std::optional<double> Plugin::value(clap_id id) const {
     if (id == bypassId) {
-        return bypassed.load(std::memory_order_relaxed) ? 1.0 : 0.0;
+        return instance.bypassed() ? 1.0 : 0.0;
     }
-    if (id >= parameterCount || !isExposed(id)) {
+    if (!instance.exposes(id)) {
         return std::nullopt;
     }
-    return store[id].load(std::memory_order_relaxed);
+    return instance.store().get(id);
 }
 
 namespace {
@@ -237,65 +169,21 @@ clap_process_status process(const clap_plugin_t* plugin, const clap_process_t* p
 
 void onMainThread(const clap_plugin_t*) {}
 
-// e.g. orvane-three, the stem of the identifiers com.velmor.orvane-three and
-// com.velmor.orvane-three-mono (whose names are OrvaneThree and OrvaneThree Mono).
-std::string lowerName() {
-    std::string lower = "orvane-";
-    for (const char c : variant.name.substr(std::string_view("Orvane").size())) {
-        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return lower;
-}
+} // namespace
 
-const std::string stereoId = "com.velmor." + lowerName();
-const std::string monoId = stereoId + "-mono";
-const std::string stereoName(variant.name);
-const std::string monoName = stereoName + " Mono";
-const std::string url = "https://velmor.com/plugins/" + lowerName();
-
-// Where hosts file them: an effect for mixing, a channel strip of saturation, equalisation and
-// compression.
-constexpr const char* stereoFeatures[] = {
-    "audio-effect",         "mixing", "equalizer", "compressor", "distortion", "filter", "stereo",
-    "velmor:channel-strip", nullptr};
-constexpr const char* monoFeatures[] = {
-    "audio-effect",         "mixing", "equalizer", "compressor", "distortion", "filter", "mono",
-    "velmor:channel-strip", nullptr};
-
-constexpr const char* description =
-    "Console channel strip: low cut, drive, equalisation, one-knob compressor, output trim";
-
-const clap_plugin_descriptor_t stereoDescriptor{
-    clapVersion, stereoId.c_str(), stereoName.c_str(),  "Velmor",    url.c_str(),
-    url.c_str(), url.c_str(),      ORVANE_CLAP_VERSION, description, stereoFeatures};
-const clap_plugin_descriptor_t monoDescriptor{
-    clapVersion, monoId.c_str(), monoName.c_str(),    "Velmor",    url.c_str(),
-    url.c_str(), url.c_str(),    ORVANE_CLAP_VERSION, description, monoFeatures};
-
-template <const clap_plugin_descriptor_t& descriptor>
-constexpr clap_plugin_t shape{
-    &descriptor,     nullptr,        init,        destroy,       activate,  deactivate,
-    startProcessing, stopProcessing, clap::reset, clap::process, extension, onMainThread};
-
-const clap_plugin_t* create(const clap_host_t* host, const char* id) {
-    if (host == nullptr || id == nullptr || (id != stereoId && id != monoId)) {
+const clap_plugin_t* createPlugin(const clap_host_t* host, const char* id) {
+    const PluginKind* kind = pluginKind(id);
+    if (host == nullptr || kind == nullptr) {
         return nullptr;
     }
     try {
-        Plugin* plugin = id == stereoId ? new Plugin(shape<stereoDescriptor>, host, 2)
-                                        : new Plugin(shape<monoDescriptor>, host, 1);
-        return plugin->clapPlugin();
+        clap_plugin_t calls{
+            &kind->descriptor, nullptr,        init,        destroy,       activate,  deactivate,
+            startProcessing,   stopProcessing, clap::reset, clap::process, extension, onMainThread};
+        return (new Plugin(calls, host, *kind->variant, kind->channels))->clapPlugin();
     } catch (...) {
         return nullptr;
     }
 }
 
-} // namespace
-
 } // namespace orvane::clap
-
-const OrvaneClapVariant& ORVANE_JOIN(orvaneClapVariant, ORVANE_VARIANT)() {
-    using namespace orvane::clap;
-    static const OrvaneClapVariant plugins{&stereoDescriptor, &monoDescriptor, create};
-    return plugins;
-}

@@ -2,12 +2,9 @@
 
 #include "clap/EditQueue.h"
 #include "clap/abi/Extensions.h"
-#include "core/AutomationQueue.h"
-#include "core/BlockChanges.h"
-#include "core/Handoff.h"
-#include "core/RenderDriver.h"
-#include "core/VariantEngine.h"
-#include "variants/ThisVariant.h"
+#include "core/Instance.h"
+#include "core/ParameterStore.h"
+#include "variants/Variant.h"
 
 #include <array>
 #include <atomic>
@@ -22,19 +19,15 @@ class Editor;
 // The bypass parameter: outside the nine identifiers, so theirs stay the parameters' own.
 inline constexpr clap_id bypassId = 1000;
 
-// One instance of the mono or the stereo plug-in.
-//
-// Parameter values live in `store`, as in the effect unit's parameter store: the audio thread
-// writes what the host's events set, a flush what it was given, a state load what it validated,
-// and the host and a save read it. A value event inside process goes through the automation
-// queue and lands at its frame; a value given to flush, which runs between blocks, counts from
-// the next block's first frame, as a value the unit is given between renders. Before the first
-// block after activation the engine starts from the values then held, without a glide.
+// One instance of a variant's mono or stereo plug-in: CLAP's calls translated onto the instance.
+// A value event inside process lands at its frame; a value given to flush, which runs between
+// blocks, counts from the next block's first frame.
 class Plugin {
 public:
     // Any thread (the factory's). `shape` holds the descriptor and the calls; `channels` is 1
     // or 2.
-    Plugin(const clap_plugin_t& shape, const clap_host_t* host, std::uint32_t channels);
+    Plugin(const clap_plugin_t& shape, const clap_host_t* host, const Variant& variant,
+           std::uint32_t channels);
     ~Plugin();
 
     // Main thread, once after construction: what the plug-in needs of the host.
@@ -60,6 +53,8 @@ public:
     // Audio thread, between start and stop of processing.
     void setProcessing(bool processing) { processing_.store(processing); }
 
+    const Variant& variant() const { return instance.variant(); }
+
     // Main thread: the editor begins or ends a gesture, or sets a value held to the parameter's
     // range, which is stored at once, as a flush would store it. The host hears of each at the
     // next process or flush, and is asked for a flush when it is not processing.
@@ -75,12 +70,12 @@ public:
     // Main thread; may run beside process.
     bool save(const clap_ostream_t& stream) const;
     bool load(const clap_istream_t& stream);
+    // Main thread; may run beside process. Nine values checked and loaded as a state's.
+    bool load(const ParameterVector& values);
 
 private:
     // The editor's edits, out to the host as events at the start of the block.
     void sendEdits(const clap_output_events_t* out);
-    void takeRestored(ParameterVector& snapshot);
-    void renderSegment(std::uint32_t begin, std::uint32_t end, ParameterVector& snapshot);
 
     clap_plugin_t plugin_;
     const clap_host_t* host_;
@@ -88,15 +83,7 @@ private:
     std::uint32_t channels_;
     double sampleRate_ = 48000;
 
-    Engine engine;
-    velmorstrip::AutomationQueue<parameterCount> automation;
-    std::array<std::atomic<float>, parameterCount> store;
-    std::atomic<bool> bypassed{false};
-    Handoff restored;
-    bool preparePending = true; // audio thread, and main thread while inactive
-    MeterReading meters{meterRest, 0};
-    std::atomic<float> vuLevel{meterRest};
-    std::atomic<float> gainReduction{0};
+    Instance<ParameterStore> instance;
     std::atomic<bool> processing_{false};
     EditQueue edits;
     std::unique_ptr<Editor> editor_;

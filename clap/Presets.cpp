@@ -1,7 +1,6 @@
 // The preset-load extension. The presets live inside the plug-in: the location is the plug-in
 // itself (no path) and the load key a preset's name. A preset's values take the road of a state
-// load, written as a save writes them, so that they are checked and handed to the audio thread
-// the same way; the host hears what came of it.
+// load, checked and handed to the audio thread the same way; the host hears what came of it.
 
 #include "clap/Presets.h"
 #include "clap/Plugin.h"
@@ -15,30 +14,6 @@
 namespace orvane::clap {
 
 namespace {
-
-struct TextStream {
-    std::string text;
-    std::size_t position = 0;
-};
-
-std::int64_t readText(const clap_istream_t* stream, void* buffer, std::uint64_t size) {
-    auto& s = *static_cast<TextStream*>(stream->ctx);
-    const std::size_t n = std::min<std::uint64_t>(size, s.text.size() - s.position);
-    std::memcpy(buffer, s.text.data() + s.position, n);
-    s.position += n;
-    return static_cast<std::int64_t>(n);
-}
-
-// The values as the state a save writes.
-std::string stateOf(const ParameterVector& values) {
-    std::string text = std::string(variant.name) + " state 1\n";
-    for (std::uint32_t id = 0; id < parameterCount; ++id) {
-        char line[48];
-        std::snprintf(line, sizeof line, "%u %.9g\n", id, double(values[id]));
-        text += line;
-    }
-    return text;
-}
 
 template <class Extension>
 const Extension* hostExtension(const clap_host_t* host, const char* id) {
@@ -58,12 +33,7 @@ bool fromLocation(const clap_plugin_t* clapPlugin, std::uint32_t kind, const cha
     const Preset* preset = kind == clapPresetLocationPlugin && location == nullptr && key != nullptr
                                ? presetNamed(key)
                                : nullptr;
-    TextStream state;
-    if (preset != nullptr) {
-        state.text = stateOf(presetValues(*preset, variant));
-    }
-    const clap_istream_t stream{&state, readText};
-    if (preset == nullptr || !plugin.load(stream)) {
+    if (preset == nullptr || !plugin.load(presetValues(*preset, plugin.variant()))) {
         if (told != nullptr && told->on_error != nullptr) {
             told->on_error(host, kind, location, key, 0,
                            preset == nullptr

@@ -10,8 +10,8 @@
 //   8 1
 
 #include "clap/Plugin.h"
-#include "core/StateValue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -24,7 +24,7 @@ namespace {
 // Larger than any state this format writes; a longer stream is no state of ours.
 constexpr std::size_t largestState = 1024;
 
-std::string header() {
+std::string header(const Variant& variant) {
     return std::string(variant.name) + " state 1";
 }
 
@@ -32,11 +32,11 @@ std::string header() {
 
 // All nine values, exposed or not, as the unit saves all nine in its state.
 bool Plugin::save(const clap_ostream_t& stream) const {
-    std::string text = header() + "\n";
+    std::string text = header(variant()) + "\n";
+    const ParameterVector values = instance.values();
     for (std::uint32_t id = 0; id < parameterCount; ++id) {
         char line[48];
-        std::snprintf(line, sizeof line, "%u %.9g\n", id,
-                      double(store[id].load(std::memory_order_relaxed)));
+        std::snprintf(line, sizeof line, "%u %.9g\n", id, double(values[id]));
         text += line;
     }
     for (std::size_t written = 0; written < text.size();) {
@@ -55,7 +55,7 @@ bool Plugin::save(const clap_ostream_t& stream) const {
 // Nothing changes unless the state is whole: this variant's header, each of the nine values
 // once, each one the unit's restore would take (finite, within range, whole for the switch), and
 // nothing else. A state that passes is handed to the audio thread, which takes it whole at its
-// next block; the store is written here too, so that the host reads the loaded values at once.
+// next block, through the instance.
 bool Plugin::load(const clap_istream_t& stream) {
     std::string text;
     char buffer[256];
@@ -86,10 +86,10 @@ bool Plugin::load(const clap_istream_t& stream) {
         rest.remove_prefix(end + 1);
         return l;
     };
-    if (line() != std::optional<std::string_view>(header())) {
+    if (line() != std::optional<std::string_view>(header(variant()))) {
         return false;
     }
-    ParameterVector values;
+    std::array<double, parameterCount> values{};
     std::array<bool, parameterCount> seen{};
     for (std::uint32_t k = 0; k < parameterCount; ++k) {
         const std::optional<std::string_view> l = line();
@@ -106,21 +106,19 @@ bool Plugin::load(const clap_istream_t& stream) {
         }
         double value = 0;
         const auto [end, valueError] = std::from_chars(afterId + 1, last, value);
-        if (valueError != std::errc() || end != last ||
-            !velmorstate::admits(definitions[id], value)) {
+        if (valueError != std::errc() || end != last) {
             return false;
         }
         seen[id] = true;
-        values[id] = static_cast<float>(value);
+        values[id] = value;
     }
-    if (!rest.empty()) {
-        return false;
-    }
-    restored.publish(values);
-    for (std::uint32_t id = 0; id < parameterCount; ++id) {
-        store[id].store(values[id], std::memory_order_relaxed);
-    }
-    return true;
+    return rest.empty() && instance.load(values);
+}
+
+bool Plugin::load(const ParameterVector& values) {
+    std::array<double, parameterCount> saved{};
+    std::copy(values.begin(), values.end(), saved.begin());
+    return instance.load(saved);
 }
 
 } // namespace orvane::clap

@@ -43,17 +43,6 @@ public:
         return true;
     }
 
-    // Render thread. As take, and what it took becomes the parameter store's values too.
-    bool take(ParameterVector& v, std::array<std::atomic<float>, parameterCount>& store) {
-        if (!take(v)) {
-            return false;
-        }
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            store[i].store(v[i], std::memory_order_relaxed);
-        }
-        return true;
-    }
-
 private:
     std::array<std::atomic<float>, parameterCount> values{};
     std::atomic<std::uint32_t> sequence{0};

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lv2/Ports.h"
-#include "variants/ThisVariant.h"
+#include "variants/Variant.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/atom/util.h>
@@ -45,8 +45,8 @@ struct Uris {
 // sequence timed in anything but frames lands at frame 0. Anything else is passed over, as an
 // effect unit refuses what it cannot take.
 template <class F>
-void forEachParameterSet(const LV2_Atom_Sequence* sequence, const Uris& uris, std::uint32_t frames,
-                         F&& f) {
+void forEachParameterSet(const LV2_Atom_Sequence* sequence, const Uris& uris,
+                         const Variant& variant, std::uint32_t frames, F&& f) {
     if (sequence == nullptr) {
         return;
     }
@@ -70,7 +70,7 @@ void forEachParameterSet(const LV2_Atom_Sequence* sequence, const Uris& uris, st
         const std::uint32_t id =
             uris.parameterOf(reinterpret_cast<const LV2_Atom_URID*>(property)->body);
         const std::optional<double> v = uris.number(value->type, value->size, value + 1);
-        if (id == parameterCount || !isExposed(id) || !v || !std::isfinite(*v)) {
+        if (id == parameterCount || !variant.exposes(id) || !v || !std::isfinite(*v)) {
             continue;
         }
         const std::int64_t last = frames > 0 ? std::int64_t(frames) - 1 : 0;

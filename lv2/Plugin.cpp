@@ -1,100 +1,81 @@
-// The LV2 plug-ins of one variant, stereo and mono, and the descriptor that hosts load them by.
+// The LV2 plug-ins of every variant, stereo and mono, and the descriptors hosts load them by; each
+// variant's bundle carries a copy of the binary, its Turtle naming its own plug-ins.
 
 #include "lv2/Plugin.h"
 
 #include <lv2/core/lv2.h>
 
-#include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 #include <string>
 
 namespace orvane::lv2 {
 
-Plugin::Plugin(double rate, std::uint32_t channelCount, const LV2_URID_Map* map)
-    : sampleRate(rate), channels(channelCount) {
+Plugin::Plugin(const Variant& variant, double rate, std::uint32_t channelCount,
+               const LV2_URID_Map* map)
+    : instance(variant), ports(portLayout(variant)), channels(channelCount) {
     if (map != nullptr) {
         uris.emplace(*map);
     }
-    for (std::uint32_t id = 0; id < parameterCount; ++id) {
-        store[id].store(defaultValues[id], std::memory_order_relaxed);
-    }
-    for (std::uint32_t port = 0; port < controlPortCount; ++port) {
+    instance.activate(rate);
+    for (std::uint32_t port = 0; port < ports.controls; ++port) {
         portsSeen[port].store(defaultValues[variant.exposed[port]], std::memory_order_relaxed);
     }
 }
 
 void Plugin::connect(std::uint32_t port, void* data) {
-    if (port < controlPortCount) {
+    if (port < ports.controls) {
         controls[port].store(static_cast<const float*>(data), std::memory_order_relaxed);
-    } else if (port == vuPort) {
+    } else if (port == ports.vu) {
         vuLevel = static_cast<float*>(data);
-    } else if (port == gainReductionPort) {
+    } else if (port == ports.gainReduction) {
         gainReduction = static_cast<float*>(data);
-    } else if (port == enabledPort) {
+    } else if (port == ports.enabled) {
         enabled = static_cast<const float*>(data);
-    } else if (port == eventsPort) {
+    } else if (port == ports.events) {
         events = static_cast<const LV2_Atom_Sequence*>(data);
-    } else if (port < firstAudioPort + channels) {
-        inputs[port - firstAudioPort] = static_cast<const float*>(data);
-    } else if (port < portCount(channels)) {
-        outputs[port - firstAudioPort - channels] = static_cast<float*>(data);
+    } else if (port < ports.firstAudio + channels) {
+        inputs[port - ports.firstAudio] = static_cast<const float*>(data);
+    } else if (port < ports.firstAudio + 2 * channels) {
+        outputs[port - ports.firstAudio - channels] = static_cast<float*>(data);
     }
 }
 
-// As the unit's Reset: queued changes dropped, the engine prepared afresh at the next block from
-// the values then in force, the meters at rest.
 void Plugin::activate() {
-    automation.bump();
-    preparePending = true;
-    meters = {meterRest, 0};
+    instance.reset();
 }
 
+// The ports first, then bypass (`enabled` at 0), then the timed changes. A restored state taken
+// at the block's start leaves the ports seen as they were, so that a port the host set since the
+// plug-in last read it still overrides the restored value: hosts that keep port values of their
+// own set the ports beside restoring the state, and Ardour hands the plug-in its ports only when
+// it runs it, so that the state it saved may hold values from before the last moves of its knobs.
 void Plugin::run(std::uint32_t frames) {
-    ParameterVector snapshot;
-    for (std::uint32_t id = 0; id < parameterCount; ++id) {
-        snapshot[id] = store[id].load(std::memory_order_relaxed);
-    }
-    takeRestored(snapshot);
-    takeControls(snapshot);
-
     bool connected = true;
     for (std::uint32_t c = 0; c < channels; ++c) {
         connected = connected && inputs[c] != nullptr && outputs[c] != nullptr;
     }
-    // Bypassed as the unit's bypass is: the input passes unchanged and the engine does not run,
-    // so the meters keep their readings. Changes still reach the store, to act when enabled.
-    if (enabled != nullptr && !(*enabled > 0)) {
-        bypass(frames, snapshot);
-    } else if (connected || frames == 0) {
-        if (preparePending) {
-            engine.prepare(sampleRate, snapshot);
-            preparePending = false;
+    // Without its buffers the block renders nothing, its changes aside.
+    const std::uint32_t rendered = connected ? frames : 0;
+    instance.process(inputs.data(), outputs.data(), rendered, channels, [&](auto& block) {
+        takeControls(block);
+        block.bypass(0, enabled != nullptr && !(*enabled > 0));
+        if (uris) {
+            forEachParameterSet(events, *uris, instance.variant(), rendered,
+                                [&](std::uint32_t frame, std::uint32_t id, float value) {
+                                    block.change(frame, id, value);
+                                });
         }
-        renderEvents(frames, snapshot);
-        meters = readMeters(engine);
-    }
+    });
     publishMeters();
-}
-
-// A state restored since the last block replaces every value, drops what the queue holds and
-// has the engine jump to it, as after the unit's restore. The ports seen stay as they were, so
-// that a port the host set since the plug-in last read it still overrides the restored value:
-// hosts that keep port values of their own set the ports beside restoring the state, and Ardour
-// hands the plug-in its ports only when it runs it, so that the state it saved may hold values
-// from before the last moves of its knobs.
-void Plugin::takeRestored(ParameterVector& snapshot) {
-    if (!restored.take(snapshot, store)) {
-        return;
-    }
-    automation.bump();
-    preparePending = true;
 }
 
 // The store is written before the port counts as seen, so that a save that finds the port seen
 // finds its value in the store.
-void Plugin::takeControls(ParameterVector& snapshot) {
-    for (std::uint32_t port = 0; port < controlPortCount; ++port) {
+template <class Block>
+void Plugin::takeControls(Block& block) {
+    for (std::uint32_t port = 0; port < ports.controls; ++port) {
         const float* control = controls[port].load(std::memory_order_relaxed);
         if (control == nullptr) {
             continue;
@@ -105,54 +86,15 @@ void Plugin::takeControls(ParameterVector& snapshot) {
         }
         // A value the unit would refuse leaves the parameter as it was.
         if (std::isfinite(value)) {
-            const std::uint32_t id = variant.exposed[port];
-            snapshot[id] = normalize(id, value);
-            store[id].store(snapshot[id], std::memory_order_relaxed);
+            const std::uint32_t id = instance.variant().exposed[port];
+            block.set(id, normalize(id, value));
         }
         portsSeen[port].store(value, std::memory_order_release);
     }
 }
 
-// The block in parts wherever the queue needs them, each patch:Set at its frame.
-void Plugin::renderEvents(std::uint32_t frames, ParameterVector& snapshot) {
-    auto renderPart = [&](std::uint32_t begin, std::uint32_t end) {
-        std::array<const float*, 2> from{};
-        std::array<float*, 2> to{};
-        for (std::uint32_t c = 0; c < channels; ++c) {
-            from[c] = inputs[c] == nullptr ? nullptr : inputs[c] + begin;
-            to[c] = outputs[c] == nullptr ? nullptr : outputs[c] + begin;
-        }
-        renderBlock(engine, automation, snapshot, from.data(), to.data(), end - begin, channels,
-                    [this](std::uint32_t id, float value) {
-                        store[id].store(value, std::memory_order_relaxed);
-                    });
-    };
-    BlockChanges changes(automation, renderPart);
-    if (uris) {
-        forEachParameterSet(events, *uris, frames,
-                            [&](std::uint32_t frame, std::uint32_t id, float value) {
-                                changes.add(frame, id, value);
-                            });
-    }
-    changes.renderTo(frames);
-}
-
-void Plugin::bypass(std::uint32_t frames, ParameterVector& snapshot) {
-    if (uris) {
-        forEachParameterSet(events, *uris, frames,
-                            [&](std::uint32_t, std::uint32_t id, float value) {
-                                snapshot[id] = value;
-                                store[id].store(value, std::memory_order_relaxed);
-                            });
-    }
-    for (std::uint32_t c = 0; c < channels; ++c) {
-        if (inputs[c] != nullptr && outputs[c] != nullptr && inputs[c] != outputs[c]) {
-            std::copy_n(inputs[c], frames, outputs[c]);
-        }
-    }
-}
-
 void Plugin::publishMeters() {
+    const MeterReading meters = instance.meters();
     if (vuLevel != nullptr) {
         // Held to the range the port declares; a reading that is not a number shows as the
         // lowest.
@@ -165,20 +107,8 @@ void Plugin::publishMeters() {
 
 namespace {
 
-template <std::uint32_t channels>
-LV2_Handle instantiate(const LV2_Descriptor*, double rate, const char*,
-                       const LV2_Feature* const* features) {
-    if (!supportsRate(rate)) {
-        return nullptr;
-    }
-    const LV2_URID_Map* map = nullptr;
-    for (auto f = features; f != nullptr && *f != nullptr; ++f) {
-        if (std::string_view((*f)->URI) == LV2_URID__map) {
-            map = static_cast<const LV2_URID_Map*>((*f)->data);
-        }
-    }
-    return new (std::nothrow) Plugin(rate, channels, map);
-}
+LV2_Handle instantiate(const LV2_Descriptor* descriptor, double rate, const char*,
+                       const LV2_Feature* const* features);
 
 Plugin& self(LV2_Handle instance) {
     return *static_cast<Plugin*>(instance);
@@ -215,13 +145,37 @@ const void* extensionData(const char* uri) {
     return std::string_view(uri) == LV2_STATE__interface ? &state : nullptr;
 }
 
-const std::string stereoUri = pluginUri();
-const std::string monoUri = monoPluginUri();
+// The stereo and the mono plug-in of every variant, in the order of `variants`.
+struct Descriptors {
+    std::array<std::string, 2 * variants.size()> uris;
+    std::array<LV2_Descriptor, 2 * variants.size()> plugins;
 
-const LV2_Descriptor descriptors[] = {
-    {stereoUri.c_str(), instantiate<2>, connect, activate, run, nullptr, cleanup, extensionData},
-    {monoUri.c_str(), instantiate<1>, connect, activate, run, nullptr, cleanup, extensionData},
+    Descriptors() {
+        for (std::size_t k = 0; k < plugins.size(); ++k) {
+            const Variant& variant = variants[k / 2];
+            uris[k] = k % 2 == 0 ? pluginUri(variant) : monoPluginUri(variant);
+            plugins[k] = {uris[k].c_str(), instantiate, connect,      activate, run,
+                          nullptr,         cleanup,     extensionData};
+        }
+    }
 };
+
+const Descriptors descriptors;
+
+LV2_Handle instantiate(const LV2_Descriptor* descriptor, double rate, const char*,
+                       const LV2_Feature* const* features) {
+    const auto k = std::size_t(descriptor - descriptors.plugins.data());
+    if (k >= descriptors.plugins.size() || !supportsRate(rate)) {
+        return nullptr;
+    }
+    const LV2_URID_Map* map = nullptr;
+    for (auto f = features; f != nullptr && *f != nullptr; ++f) {
+        if (std::string_view((*f)->URI) == LV2_URID__map) {
+            map = static_cast<const LV2_URID_Map*>((*f)->data);
+        }
+    }
+    return new (std::nothrow) Plugin(variants[k / 2], rate, k % 2 == 0 ? 2 : 1, map);
+}
 
 } // namespace
 
@@ -229,5 +183,6 @@ const LV2_Descriptor descriptors[] = {
 
 // Host thread: the one symbol the plug-in binary exports.
 extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(std::uint32_t index) {
-    return index < std::size(orvane::lv2::descriptors) ? &orvane::lv2::descriptors[index] : nullptr;
+    const auto& plugins = orvane::lv2::descriptors.plugins;
+    return index < plugins.size() ? &plugins[index] : nullptr;
 }

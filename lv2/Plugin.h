@@ -1,13 +1,10 @@
 #pragma once
 
-#include "core/AutomationQueue.h"
-#include "core/BlockChanges.h"
-#include "core/Handoff.h"
-#include "core/RenderDriver.h"
-#include "core/VariantEngine.h"
+#include "core/Instance.h"
+#include "core/ParameterStore.h"
 #include "lv2/Events.h"
 #include "lv2/Ports.h"
-#include "variants/ThisVariant.h"
+#include "variants/Variant.h"
 
 #include <lv2/state/state.h>
 
@@ -18,26 +15,23 @@
 
 namespace orvane::lv2 {
 
-// One instance of the mono or the stereo plug-in.
+// One instance of a variant's mono or stereo plug-in: LV2's calls translated onto the instance.
 //
-// Parameter values live in `store`, as in the effect unit's parameter store: the render thread
-// writes what the control ports and the timed events set, a restore what it validated, and a
-// save reads it. How the two kinds of change meet: a control port is read at the start of every
-// block and counts as a change only when its value differs from the one read at the previous
-// block; a change is written at frame 0, as the unit writes a value set between renders. A
-// patch:Set on the events port goes through the automation queue and lands at its frame. So a
-// timed change holds until the host moves that control port again (or sends another event), and
-// a port moved in the same block as an event for the same parameter gives way to the event from
-// the event's frame on. A restored state likewise holds until a port moves: the host owns the
-// ports and sets them itself when it loads a preset; a port it set since the plug-in last read
-// it (away from its default, before the first block) overrides the restored value, so that a
-// session reloads to what its ports show. A save gives what the next block would render with,
-// ports the plug-in has not read yet included.
+// A control port is read at the start of every block and counts as a change only when its value
+// differs from the one read at the previous block; a change acts from the block's first frame, as
+// a value set between blocks. A patch:Set on the events port lands at its frame. So a timed change
+// holds until the host moves that control port again (or sends another event), and a port moved
+// in the same block as an event for the same parameter gives way to the event from the event's
+// frame on. A restored state likewise holds until a port moves: the host owns the ports and sets
+// them itself when it loads a preset; a port it set since the plug-in last read it (away from its
+// default, before the first block) overrides the restored value, so that a session reloads to
+// what its ports show. A save gives what the next block would render with, ports the plug-in has
+// not read yet included.
 class Plugin {
 public:
     // Instantiation thread. map may be null: the plug-in then ignores timed events and refuses
     // to save or restore.
-    Plugin(double rate, std::uint32_t channels, const LV2_URID_Map* map);
+    Plugin(const Variant& variant, double rate, std::uint32_t channels, const LV2_URID_Map* map);
 
     // Any thread, never while run runs.
     void connect(std::uint32_t port, void* data);
@@ -54,28 +48,21 @@ public:
 private:
     // Any thread: what save gives.
     ParameterVector valuesInForce() const;
-    void takeRestored(ParameterVector& snapshot);
-    void takeControls(ParameterVector& snapshot);
-    void renderEvents(std::uint32_t frames, ParameterVector& snapshot);
-    void bypass(std::uint32_t frames, ParameterVector& snapshot);
+    template <class Block>
+    void takeControls(Block& block);
     void publishMeters();
 
-    Engine engine;
-    velmorstrip::AutomationQueue<parameterCount> automation;
-    std::array<std::atomic<float>, parameterCount> store;
-    Handoff restored;
+    Instance<ParameterStore> instance;
+    PortLayout ports;
     std::optional<Uris> uris;
-    double sampleRate;
     std::uint32_t channels;
-    bool preparePending = true; // render thread and instantiation class, never at once
 
     // Written by the render thread, read by save too: the control port values read at the
     // previous block (the defaults, which the store holds, before the first).
-    std::array<std::atomic<float>, controlPortCount> portsSeen;
-    MeterReading meters{meterRest, 0};
+    std::array<std::atomic<float>, parameterCount> portsSeen;
 
     // Set by connect, read by run and by save, which may run beside it.
-    std::array<std::atomic<const float*>, controlPortCount> controls{};
+    std::array<std::atomic<const float*>, parameterCount> controls{};
     float* vuLevel = nullptr;
     float* gainReduction = nullptr;
     const float* enabled = nullptr;

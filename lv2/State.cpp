@@ -1,8 +1,8 @@
 // Saving and restoring the nine parameter values through the LV2 state extension.
 
-#include "core/StateValue.h"
 #include "lv2/Plugin.h"
 
+#include <array>
 #include <cmath>
 
 namespace orvane::lv2 {
@@ -30,20 +30,17 @@ LV2_State_Status Plugin::save(LV2_State_Store_Function storeValue, LV2_State_Han
 // included) the rest. So a host that saves before the plug-in runs again, or while it does not
 // run it at all (bypassed), saves what its ports show.
 ParameterVector Plugin::valuesInForce() const {
-    ParameterVector values;
-    for (std::uint32_t id = 0; id < parameterCount; ++id) {
-        values[id] = store[id].load(std::memory_order_relaxed);
-    }
-    for (std::uint32_t port = 0; port < controlPortCount; ++port) {
+    ParameterVector values = instance.values();
+    for (std::uint32_t port = 0; port < ports.controls; ++port) {
         const float* control = controls[port].load(std::memory_order_relaxed);
         if (control == nullptr) {
             continue;
         }
         const float seen = portsSeen[port].load(std::memory_order_acquire);
         const float value = *control;
-        const std::uint32_t id = variant.exposed[port];
+        const std::uint32_t id = instance.variant().exposed[port];
         if (value == seen || !std::isfinite(value)) {
-            values[id] = store[id].load(std::memory_order_relaxed);
+            values[id] = instance.store().get(id);
         } else {
             values[id] = normalize(id, value);
         }
@@ -51,15 +48,13 @@ ParameterVector Plugin::valuesInForce() const {
     return values;
 }
 
-// Nothing changes unless all nine values are there, each a number that the unit's restore
-// would take: finite, within range, whole for the switch. A state that passes is handed to the
-// render thread, which takes it whole at its next block; the store is written here too, so that
-// a save before that block already gives the restored values.
+// Nothing changes unless all nine values are there, each a number that the instance takes as a
+// state's: finite, within range, whole for the switch.
 LV2_State_Status Plugin::restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle) {
     if (!uris) {
         return LV2_STATE_ERR_NO_FEATURE;
     }
-    ParameterVector values;
+    std::array<double, parameterCount> values{};
     for (std::uint32_t id = 0; id < parameterCount; ++id) {
         std::size_t size = 0;
         std::uint32_t type = 0;
@@ -73,16 +68,9 @@ LV2_State_Status Plugin::restore(LV2_State_Retrieve_Function retrieve, LV2_State
         if (!v) {
             return LV2_STATE_ERR_BAD_TYPE;
         }
-        if (!velmorstate::admits(definitions[id], *v)) {
-            return LV2_STATE_ERR_UNKNOWN;
-        }
-        values[id] = static_cast<float>(*v);
+        values[id] = *v;
     }
-    restored.publish(values);
-    for (std::uint32_t id = 0; id < parameterCount; ++id) {
-        store[id].store(values[id], std::memory_order_relaxed);
-    }
-    return LV2_STATE_SUCCESS;
+    return instance.load(values) ? LV2_STATE_SUCCESS : LV2_STATE_ERR_UNKNOWN;
 }
 
 } // namespace orvane::lv2

@@ -21,7 +21,7 @@ Plugin::Plugin(const clap_plugin_t& shape, const clap_host_t* host, std::uint32_
     for (std::uint32_t id = 0; id < parameterCount; ++id) {
         store[id].store(defaultValues[id], std::memory_order_relaxed);
     }
-    editor_ = std::make_unique<Editor>(*this);
+    editor_ = std::make_unique<Editor>(*this, variant);
 }
 
 Plugin::~Plugin() = default;

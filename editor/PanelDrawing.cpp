@@ -56,7 +56,7 @@ void drawReductionLamp(double cx, float reduction) {
 
 } // namespace
 
-void ORVANE_PANEL::drawRect(gfx::Rect) {
+void Panel::drawRect(gfx::Rect) {
     staticPanel->draw(bounds());
     drawLowCutSwitch();
     drawKnobs();
@@ -64,7 +64,7 @@ void ORVANE_PANEL::drawRect(gfx::Rect) {
     caption(version, 1042, 278, 8, 0xBBAE94, 0.7, false, true);
 }
 
-void ORVANE_PANEL::drawLowCutSwitch() const {
+void Panel::drawLowCutSwitch() const {
     const bool on = values[parameter::lowCut] >= 0.5f;
 
     Path bezel = Path::oval(switchBezel);
@@ -103,11 +103,11 @@ void ORVANE_PANEL::drawLowCutSwitch() const {
     }
 }
 
-void ORVANE_PANEL::drawKnobs() const {
-    for (std::size_t i = 0; i < knobs.size(); ++i) {
-        const std::uint32_t id = knobs[i];
+void Panel::drawKnobs() const {
+    for (std::size_t i = 0; i < variant_.knobs().size(); ++i) {
+        const std::uint32_t id = variant_.knobs()[i];
         const float v = values[id];
-        const double cx = knobCentre(i).x;
+        const double cx = knobCentre(variant_, i).x;
         knobFrame(knobPosition(id, v))
             ->draw({cx - knobImageSize.width / 2, knobCentreY - knobImageSize.height / 2,
                     knobImageSize.width, knobImageSize.height});
@@ -118,7 +118,7 @@ void ORVANE_PANEL::drawKnobs() const {
     }
 }
 
-void ORVANE_PANEL::drawNeedle() const {
+void Panel::drawNeedle() const {
     const Point tip = needleTip(displayVU);
     gfx::saveGraphicsState();
     Path::roundedRect(meterRect({1198, 322}, {1672, 602}), 17, 17).addClip();

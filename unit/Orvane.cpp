@@ -181,13 +181,13 @@ private:
     }
 
     static OSStatus describeView(AudioUnitCocoaViewInfo& info) {
-        const CFBundleRef bundle = ownBundle();
+        const CFBundleRef bundle = ownBundle(variant);
         if (bundle == nullptr) {
             return kAudioUnitErr_InvalidProperty;
         }
         info.mCocoaAUViewBundleLocation = CFBundleCopyBundleURL(bundle);
         info.mCocoaAUViewClass[0] = CFStringCreateWithCString(
-            nullptr, ORVANE_TEXT(ORVANE_VIEW_FACTORY), kCFStringEncodingUTF8);
+            nullptr, viewFactoryClass(variant).c_str(), kCFStringEncodingUTF8);
         return noErr;
     }
 

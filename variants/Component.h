@@ -1,10 +1,12 @@
 #pragma once
 
 #include "variants/Codes.h"
-#include "variants/ThisVariant.h"
+#include "variants/Variant.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // How hosts find and tell apart the three deliverables: component codes, bundle identifiers,
@@ -23,15 +25,19 @@ inline constexpr std::array<Registration, 3> registrations{{
 }};
 static_assert(registrations.size() == variants.size());
 
-inline constexpr const Registration& registration = registrations[ORVANE_VARIANT - 1];
+// The variant's digit, 1 to 3, which its exported and registered names carry.
+constexpr std::size_t digitOf(const Variant& v) {
+    return static_cast<std::size_t>(&v - variants.data()) + 1;
+}
+
+constexpr const Registration& registrationOf(const Variant& v) {
+    return registrations[digitOf(v) - 1];
+}
+
+// The view factory class the variant's bundle registers and its unit names in its Cocoa-UI
+// property, e.g. VelmorOrvaneViewFactory3.
+inline std::string viewFactoryClass(const Variant& v) {
+    return "VelmorOrvaneViewFactory" + std::to_string(digitOf(v));
+}
 
 } // namespace orvane
-
-// Exported and registered names carry the variant's digit.
-#define ORVANE_JOIN_(a, b) a##b
-#define ORVANE_JOIN(a, b) ORVANE_JOIN_(a, b)
-#define ORVANE_TEXT_(a) #a
-#define ORVANE_TEXT(a) ORVANE_TEXT_(a)
-#define ORVANE_FACTORY ORVANE_JOIN(VelmorOrvaneFactory, ORVANE_VARIANT)
-#define ORVANE_VIEW_FACTORY ORVANE_JOIN(VelmorOrvaneViewFactory, ORVANE_VARIANT)
-#define ORVANE_PANEL ORVANE_JOIN(VelmorOrvanePanel, ORVANE_VARIANT)

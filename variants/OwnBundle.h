@@ -6,10 +6,10 @@
 
 namespace orvane {
 
-// This variant's bundle, found by its identifier among the bundles the process has loaded;
-// null when it is not among them. Not retained.
-inline CFBundleRef ownBundle() {
-    const std::string_view id = registration.bundleIdentifier;
+// The variant's bundle, found by its identifier among the bundles the process has loaded; null
+// when it is not among them. Not retained.
+inline CFBundleRef ownBundle(const Variant& v) {
+    const std::string_view id = registrationOf(v).bundleIdentifier;
     const CFStringRef identifier =
         CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(id.data()),
                                 CFIndex(id.size()), kCFStringEncodingUTF8, false);

@@ -85,8 +85,8 @@ bool Editor::create() {
     // Once per process: every panel draws from the same pair.
     editor::finishImages(hardwarePng(), chassisPng());
     shown_ = std::make_unique<Shown>();
-    shown_->panel = std::make_shared<editor::Panel>(
-        variant_, std::make_unique<PanelConnection>(plugin_), "");
+    shown_->panel =
+        std::make_shared<editor::Panel>(variant_, std::make_unique<PanelConnection>(plugin_), "");
     return true;
 }
 

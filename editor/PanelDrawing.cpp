@@ -35,9 +35,10 @@ gfx::Color srgb(int r, int g, int b) {
     return gfx::Color::srgb(r / 255.0, g / 255.0, b / 255.0);
 }
 
-// From two corners in the finish's reference frame to a rectangle on the panel.
-Rect meterRect(Point topLeft, Point bottomRight) {
-    const Point a = meterPoint(topLeft), b = meterPoint(bottomRight);
+// From a rectangle in the finish's reference frame, by its corners, to one on the panel.
+Rect meterRect(Rect reference) {
+    const Point a = meterPoint({reference.x, reference.y}),
+                b = meterPoint({reference.maxX(), reference.maxY()});
     return {a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
@@ -121,14 +122,14 @@ void Panel::drawKnobs() const {
 void Panel::drawNeedle() const {
     const Point tip = needleTip(displayVU);
     gfx::saveGraphicsState();
-    Path::roundedRect(meterRect({1198, 322}, {1672, 602}), 17, 17).addClip();
-    const Point pivot = meterPoint({1434.5, 592});
+    Path::roundedRect(meterRect(finish::meterWindow), 17, 17).addClip();
+    const Point pivot = meterPoint(finish::needlePivot);
     strokeLine({pivot.x + 0.8, pivot.y + 0.8}, {tip.x + 0.8, tip.y + 0.8}, 0x493019, 1.6, 0.32);
     strokeLine(pivot, tip, 0x21170C, 1.05, 1.0);
     // The meter's pivot cover, painted again over the needle's root: a dome with a flat base.
-    const Rect cover = meterRect({1393, 559}, {1476, 603});
+    const Rect cover = meterRect(finish::pivotCover);
     Path::oval({cover.x, cover.y, cover.width, 2 * cover.height}).addClip();
-    material(cover, {1393, 559, 83, 44}, 1.0, CompositingOperation::sourceOver,
+    material(cover, finish::pivotCover, 1.0, CompositingOperation::sourceOver,
              FinishSource::hardware);
     gfx::restoreGraphicsState();
 }

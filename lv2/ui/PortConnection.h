@@ -20,8 +20,8 @@ namespace orvane::lv2 {
 class PortConnection final : public editor::Connection {
 public:
     // On a plug-in of `variant`, whose ports it numbers. `touch` may be null.
-    PortConnection(const Variant& variant, LV2UI_Write_Function write,
-                   LV2UI_Controller controller, const LV2UI_Touch* touch);
+    PortConnection(const Variant& variant, LV2UI_Write_Function write, LV2UI_Controller controller,
+                   const LV2UI_Touch* touch);
 
     // A value the host sent. Only single floats on the control ports count; a value that is not
     // finite is no reading, and a parameter's value is held to its range.

@@ -33,16 +33,16 @@ std::string notification(const std::string& plugin, std::uint32_t port) {
 }
 
 std::string turtle(const orvane::Variant& variant) {
-    std::string t = "@prefix lv2: " + uri(LV2_CORE_PREFIX) + " .\n" +
-                    "@prefix opts: " + uri(LV2_OPTIONS_PREFIX) + " .\n" +
-                    "@prefix ui: " + uri(LV2_UI_PREFIX) + " .\n" +
-                    "@prefix urid: " + uri(LV2_URID_PREFIX) + " .\n\n" + uri(uiUri(variant)) + "\n" +
-                    "    a ui:X11UI ;\n"
-                    "    lv2:requiredFeature ui:parent ;\n"
-                    "    lv2:optionalFeature ui:resize , ui:touch , ui:idleInterface , "
-                    "ui:noUserResize , opts:options , urid:map ;\n"
-                    "    lv2:extensionData ui:idleInterface ;\n"
-                    "    opts:supportedOption ui:scaleFactor ;\n";
+    std::string t =
+        "@prefix lv2: " + uri(LV2_CORE_PREFIX) + " .\n" +
+        "@prefix opts: " + uri(LV2_OPTIONS_PREFIX) + " .\n" + "@prefix ui: " + uri(LV2_UI_PREFIX) +
+        " .\n" + "@prefix urid: " + uri(LV2_URID_PREFIX) + " .\n\n" + uri(uiUri(variant)) + "\n" +
+        "    a ui:X11UI ;\n"
+        "    lv2:requiredFeature ui:parent ;\n"
+        "    lv2:optionalFeature ui:resize , ui:touch , ui:idleInterface , "
+        "ui:noUserResize , opts:options , urid:map ;\n"
+        "    lv2:extensionData ui:idleInterface ;\n"
+        "    opts:supportedOption ui:scaleFactor ;\n";
     const PortLayout ports = portLayout(variant);
     for (const std::string& plugin : {pluginUri(variant), monoPluginUri(variant)}) {
         for (const std::uint32_t port : {ports.vu, ports.gainReduction}) {
@@ -60,9 +60,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s VARIANT UI_TTL\n", argv[0]);
         return 2;
     }
-    const auto variant =
-        std::find_if(orvane::variants.begin(), orvane::variants.end(),
-                     [&](const orvane::Variant& v) { return v.name == argv[1]; });
+    const auto variant = std::find_if(orvane::variants.begin(), orvane::variants.end(),
+                                      [&](const orvane::Variant& v) { return v.name == argv[1]; });
     if (variant == orvane::variants.end()) {
         std::fprintf(stderr, "%s: no variant is named %s\n", argv[0], argv[1]);
         return 2;

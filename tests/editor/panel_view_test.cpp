@@ -144,7 +144,8 @@ private:
 TEST(PanelPoll, AReadingThatIsNotANumberCountsAsAFailedRead) {
     const float nan = std::nanf(""), inf = INFINITY;
     const auto needleAfter = [](std::vector<std::array<float, 2>> readings) {
-        auto panel = std::make_shared<Panel>(variant, std::make_unique<Readings>(std::move(readings)), "");
+        auto panel =
+            std::make_shared<Panel>(variant, std::make_unique<Readings>(std::move(readings)), "");
         ui::OffscreenWindow window(panel);
         for (int k = 0; k < 4; ++k) {
             window.advance(poll);

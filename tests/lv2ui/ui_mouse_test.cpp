@@ -67,7 +67,8 @@ TEST_F(UiMouse, DragWritesTheLawsValueToThePortBetweenTouches) {
         ASSERT_NE(rig.handle(), nullptr);
         start(rig, c.from);
         const double s = c.scale > 0 ? c.scale : 1;
-        const int x = int(std::lround(knobCentre(variant, *i).x * s)), y = int(std::lround(166 * s));
+        const int x = int(std::lround(knobCentre(variant, *i).x * s)),
+                  y = int(std::lround(166 * s));
         const int dy = int(std::lround(c.up * s));
         rig.press(x, y, 1000, 0);
         rig.move(x + 7, y - dy / 2, c.state);
@@ -156,7 +157,11 @@ TEST_F(UiMouse, RestingOnAControlShowsItsToolTip) {
         {"Level at twice the scale", level, {}, 2, tip(level)},
         {"Mid Frequency", midFrequency, {}, 1, tip(midFrequency)},
         {"LOW CUT at twice the scale", std::nullopt, {69, 168}, 2, tip(lowCut)},
-        {"between two knobs", std::nullopt, {(knobCentre(variant, 0).x + knobCentre(variant, 1).x) / 2, 166}, 1, {}},
+        {"between two knobs",
+         std::nullopt,
+         {(knobCentre(variant, 0).x + knobCentre(variant, 1).x) / 2, 166},
+         1,
+         {}},
     };
     for (const Case& c : cases) {
         const std::optional<std::size_t> i = c.knob ? knobIndex(*c.knob) : std::nullopt;
@@ -195,7 +200,8 @@ TEST_F(UiMouse, AToolTipIsReadableInkOnPaperInABorder) {
         UiRig rig({.scale = scale});
         ASSERT_NE(rig.handle(), nullptr);
         start(rig, 0.5f);
-        rig.hover(int(std::lround(knobCentre(variant, 0).x * scale)), int(std::lround(166 * scale)));
+        rig.hover(int(std::lround(knobCentre(variant, 0).x * scale)),
+                  int(std::lround(166 * scale)));
         rig.run(3);
         rig.run(20);
         const std::vector<Screen> tips = rig.toolTipPictures();

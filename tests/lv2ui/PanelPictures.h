@@ -6,6 +6,7 @@
 #include "platform/ui/OffscreenWindow.h"
 #include "support/Pixels.h"
 #include "support/XServer.h"
+#include "variants/ThisVariant.h"
 
 #include <array>
 #include <memory>

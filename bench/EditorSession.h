@@ -2,10 +2,11 @@
 
 #include "Workload.h"
 #include "editor/Layout.h"
-#include "editor/ViewFactory.h"
 #include "host/Plugin.h"
 #include "platform/ui/OffscreenWindow.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewFactory.h"
+#include "variants/Component.h"
 #include "variants/ThisVariant.h"
 
 #include <cstdlib>
@@ -43,8 +44,9 @@ struct Session {
         for (const AudioUnitParameterID id : variant.exposed) {
             AudioUnitSetParameter(plugin.unit(), id, kAudioUnitScope_Global, 0, values[id], 0);
         }
-        editor::ORVANE_VIEW_FACTORY factory;
-        panel = factory.uiViewForAudioUnit(plugin.unit(), panelSize);
+        // The factory the bundle registered as it loaded, as a host finds it.
+        panel = ui::makeViewFactory(viewFactoryClass(variant))
+                    ->uiViewForAudioUnit(plugin.unit(), panelSize);
         window = std::make_unique<ui::OffscreenWindow>(panel);
     }
 

@@ -44,7 +44,7 @@ void staticPanel(benchmark::State& state) {
         }
         finish.chassis->discardResampled();
         state.ResumeTiming();
-        const auto picture = makeStaticPanel();
+        const auto picture = makeStaticPanel(variant);
         gfx::Bitmap bitmap(panelSize, scale);
         bitmap.draw([&] { picture->draw({0, 0, panelSize.width, panelSize.height}); });
         benchmark::DoNotOptimize(bitmap.pixel(0, 0));

@@ -34,7 +34,7 @@ CacheMemory measureCacheMemory() {
     };
     m.decoded = finishBytes();
     bench::Session session;
-    const auto picture = makeStaticPanel();
+    const auto picture = makeStaticPanel(variant);
     for (const int scale : {1, 2}) {
         session.window->render(scale);
         gfx::Bitmap bitmap(panelSize, scale);

@@ -17,8 +17,6 @@ namespace orvane::clap {
 
 namespace {
 
-// Scales a host may set; the LV2 editor takes the same.
-constexpr double smallestScale = 0.5, largestScale = 4;
 // The host's timer, or the editor's own descriptor: often enough that a drag follows the pointer
 // where the host does not watch the X connection; the panel polls the plug-in at its own 30 Hz on
 // top.
@@ -49,11 +47,11 @@ const clap_host_posix_fd_support_t* hostFds(const clap_host_t* host) {
 
 struct Editor::Shown {
     // The window lets go of the panel before the panel goes.
-    std::shared_ptr<editor::ORVANE_PANEL> panel;
+    std::shared_ptr<editor::Panel> panel;
     std::unique_ptr<x11::X11Window> window;
 };
 
-Editor::Editor(Plugin& plugin) : plugin_(plugin) {}
+Editor::Editor(Plugin& plugin, const Variant& variant) : plugin_(plugin), variant_(variant) {}
 
 Editor::~Editor() {
     destroy();
@@ -84,11 +82,11 @@ bool Editor::create() {
         }
         ticker_ = std::move(ticker);
     }
-    // Once per process: every panel of this variant draws from the same pair.
+    // Once per process: every panel draws from the same pair.
     editor::finishImages(hardwarePng(), chassisPng());
     shown_ = std::make_unique<Shown>();
     shown_->panel =
-        std::make_shared<editor::ORVANE_PANEL>(std::make_unique<PanelConnection>(plugin_), "");
+        std::make_shared<editor::Panel>(variant_, std::make_unique<PanelConnection>(plugin_), "");
     return true;
 }
 
@@ -108,7 +106,7 @@ void Editor::destroy() {
 }
 
 bool Editor::setScale(double scale) {
-    if (!std::isfinite(scale) || scale < smallestScale || scale > largestScale) {
+    if (!std::isfinite(scale) || scale < x11::smallestScale || scale > x11::largestScale) {
         return false;
     }
     if (scale != scale_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clap/abi/Gui.h"
+#include "variants/Variant.h"
 
 #include <memory>
 #include <optional>
@@ -17,7 +18,8 @@ class Ticker;
 // call.
 class Editor {
 public:
-    explicit Editor(Plugin& plugin);
+    // The panel of `variant`, which outlives the editor, on `plugin`.
+    Editor(Plugin& plugin, const Variant& variant);
     ~Editor();
 
     // Whether the host offers what drives the editor: its timers or its watching descriptors.
@@ -42,6 +44,7 @@ private:
 
     struct Shown;
     Plugin& plugin_;
+    const Variant& variant_;
     const clap_host_gui_t* hostGui_ = nullptr;
     const clap_host_timer_support_t* hostTimers_ = nullptr;
     const clap_host_posix_fd_support_t* hostFds_ = nullptr;

@@ -2,6 +2,8 @@
 // (ORVANE_FINISH_DIR). Built without the compiler cache, which would not see the files change.
 #include "clap/FinishImages.h"
 
+#include "resources/FinishFiles.h"
+
 #define ORVANE_EMBED(symbol, file)                                                                 \
     asm(".section .rodata\n"                                                                       \
         ".global " #symbol "\n"                                                                    \
@@ -11,5 +13,5 @@
         ".incbin \"" ORVANE_FINISH_DIR "/" file "\"\n" #symbol "_end:\n"                           \
         ".previous\n")
 
-ORVANE_EMBED(orvane_clap_hardware_png, "Torvik76-Clean.png");
-ORVANE_EMBED(orvane_clap_chassis_png, "Torvik-Blank-Panel.png");
+ORVANE_EMBED(orvane_clap_hardware_png, ORVANE_HARDWARE_FILE);
+ORVANE_EMBED(orvane_clap_chassis_png, ORVANE_CHASSIS_FILE);

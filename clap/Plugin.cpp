@@ -17,7 +17,7 @@ Plugin::Plugin(const clap_plugin_t& shape, const clap_host_t* host, const Varian
                std::uint32_t channels)
     : plugin_(shape), host_(host), channels_(channels), instance(variant) {
     plugin_.plugin_data = this;
-    editor_ = std::make_unique<Editor>(*this);
+    editor_ = std::make_unique<Editor>(*this, variant);
 }
 
 Plugin::~Plugin() = default;

@@ -31,9 +31,9 @@ orvane_include_root(core core)
 # The component edition's effect unit.
 orvane_include_root(unit unit)
 # The editor, with the parts of the finish images it cuts out to draw.
-orvane_include_root(editor editor resources/FinishParts.h)
+orvane_include_root(editor editor resources/FinishParts.h resources/FinishFiles.h)
 # The meter's face, which the finish images draw the scale for, and where those images put it.
-orvane_include_root(meter_face editor/Meter.h resources/FinishParts.h)
+orvane_include_root(meter_face editor/Meter.h resources/FinishParts.h resources/FinishFiles.h)
 orvane_include_root(gfx platform/gfx)
 orvane_include_root(ui platform/ui)
 orvane_include_root(host host)

@@ -21,3 +21,21 @@ function(orvane_lv2_bundle_dir out digit)
   orvane_lv2_name(name ${digit})
   set(${out} ${ORVANE_LV2_DIR}/${name}.lv2 PARENT_SCOPE)
 endfunction()
+
+# orvane_lv2_install_binary(<file> <name>): installs <file>, a copy of a module built once for every
+# bundle, into bundle <name>.lv2, stripped as install(TARGETS) strips a library.
+function(orvane_lv2_install_binary file name)
+  set(destination ${ORVANE_LV2_INSTALL_DIR}/${name}.lv2)
+  get_filename_component(file_name ${file} NAME)
+  install(FILES ${file} DESTINATION ${destination}
+          PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                      WORLD_READ WORLD_EXECUTE)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      set(installed \"${destination}/${file_name}\")
+      if(NOT IS_ABSOLUTE \"\${installed}\")
+        set(installed \"\${CMAKE_INSTALL_PREFIX}/\${installed}\")
+      endif()
+      execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${installed}\")
+    endif()")
+endfunction()

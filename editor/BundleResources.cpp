@@ -1,4 +1,4 @@
-#include "BundleResources.h"
+#include "editor/BundleResources.h"
 
 #include "variants/OwnBundle.h"
 
@@ -8,8 +8,8 @@
 
 namespace orvane::editor {
 
-std::filesystem::path bundleResources() {
-    const CFBundleRef bundle = ownBundle();
+std::filesystem::path bundleResources(const Variant& variant) {
+    const CFBundleRef bundle = ownBundle(variant);
     if (bundle == nullptr) {
         return {};
     }

@@ -1,5 +1,7 @@
 #include "editor/Finish.h"
 
+#include "resources/FinishFiles.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -43,8 +45,8 @@ FinishImages loadFinishImages(const std::filesystem::path& resourcesFolder) {
     if (resourcesFolder.empty()) {
         return {};
     }
-    return {hardwareParts(gfx::Image::fromPng(resourcesFolder / "Torvik76-Clean.png")),
-            gfx::Image::fromPng(resourcesFolder / "Torvik-Blank-Panel.png")};
+    return {hardwareParts(gfx::Image::fromPng(resourcesFolder / finish::hardwareFile)),
+            gfx::Image::fromPng(resourcesFolder / finish::chassisFile)};
 }
 
 namespace {

@@ -17,10 +17,10 @@ enum class FinishSource : int { hardware = 0, chassis = 1 };
 inline constexpr gfx::Size finishFrame = finish::frame;
 
 struct FinishImages {
-    // "Torvik76-Clean": only its parts the panel draws (finish::hardwareParts), each with its
-    // margin, in that order.
+    // finish::hardwareFile: only its parts the panel draws (finish::hardwareParts), each with
+    // its margin, in that order.
     std::vector<gfx::ImagePiece> hardware;
-    std::shared_ptr<gfx::Image> chassis; // "Torvik-Blank-Panel"
+    std::shared_ptr<gfx::Image> chassis; // finish::chassisFile
 
     // The hardware piece that holds the whole reference rectangle; null if none does.
     const gfx::ImagePiece* hardwarePiece(gfx::Rect reference) const;
@@ -28,7 +28,7 @@ struct FinishImages {
     std::size_t bytes() const;
 };
 
-// Reads "Torvik76-Clean.png" and "Torvik-Blank-Panel.png" from the editor's resources folder.
+// Reads the two finish images (resources/FinishFiles.h) from the editor's resources folder.
 // A missing or undecodable file leaves its image null, or its pieces empty.
 FinishImages loadFinishImages(const std::filesystem::path& resourcesFolder);
 

@@ -2,7 +2,7 @@
 
 #include "editor/Meter.h"
 #include "platform/gfx/Geometry.h"
-#include "variants/ThisVariant.h"
+#include "variants/Variant.h"
 
 #include <cstddef>
 
@@ -39,9 +39,9 @@ static_assert(
     }(),
     "every variant's tick rings fit between the LOW CUT divider and the meter without touching");
 
-// The centre of knob i of `knobs`.
-constexpr gfx::Point knobCentre(std::size_t i) {
-    return {variant.knobRow.centre(i), knobCentreY};
+// The centre of knob i of the variant's knobs.
+constexpr gfx::Point knobCentre(const Variant& v, std::size_t i) {
+    return {v.knobRow.centre(i), knobCentreY};
 }
 
 } // namespace orvane

@@ -6,9 +6,9 @@
 
 namespace orvane::editor {
 
-std::vector<Legend> knobLegends(std::size_t i) {
-    const std::uint32_t id = knobs[i];
-    const double cx = knobCentre(i).x;
+std::vector<Legend> knobLegends(const Variant& variant, std::size_t i) {
+    const std::uint32_t id = variant.knobs()[i];
+    const double cx = knobCentre(variant, i).x;
     std::vector<Legend> legends{
         {definitions[id].label, {cx, 216}, 12, 0.85, LegendStyle::engraved, 0, true}};
     if (id == parameter::midFrequency) {
@@ -22,12 +22,12 @@ std::vector<Legend> knobLegends(std::size_t i) {
     return legends;
 }
 
-std::vector<Legend> staticLegends() {
+std::vector<Legend> staticLegends(const Variant& variant) {
     std::vector<Legend> all(makerName.begin(), makerName.end());
-    all.push_back(titleLegend);
+    all.push_back(titleLegend(variant));
     all.insert(all.end(), lowCutLegends.begin(), lowCutLegends.end());
-    for (std::size_t i = 0; i < knobs.size(); ++i) {
-        const std::vector<Legend> k = knobLegends(i);
+    for (std::size_t i = 0; i < variant.knobs().size(); ++i) {
+        const std::vector<Legend> k = knobLegends(variant, i);
         all.insert(all.end(), k.begin(), k.end());
     }
     all.push_back(meterLegend);

@@ -3,7 +3,7 @@
 #include "editor/Layout.h"
 #include "editor/Meter.h"
 #include "platform/gfx/Geometry.h"
-#include "variants/ThisVariant.h"
+#include "variants/Variant.h"
 
 #include <array>
 #include <cstddef>
@@ -49,8 +49,9 @@ inline constexpr std::array<Legend, 2> lowCutLegends{{
 }};
 
 // The variant's title, engraved beside the nameplate.
-inline constexpr Legend titleLegend{variant.title,         {305, 31}, 24,   2.45,
-                                    LegendStyle::engraved, 0,         false};
+constexpr Legend titleLegend(const Variant& v) {
+    return {v.title, {305, 31}, 24, 2.45, LegendStyle::engraved, 0, false};
+}
 
 // Under the meter: a middle dot (U+00B7) between the two parts, a true minus sign (U+2212).
 inline constexpr Legend meterLegend{"OUTPUT   \u00B7   0 VU = \u221218 dBFS RMS",
@@ -61,10 +62,11 @@ inline constexpr Legend meterLegend{"OUTPUT   \u00B7   0 VU = \u221218 dBFS RMS"
                                     0,
                                     true};
 
-// Knob i's label, with the scale of a Mid Frequency knob or the lamp's legend over Level.
-std::vector<Legend> knobLegends(std::size_t i);
-// Every legend of the static panel, in drawing order.
-std::vector<Legend> staticLegends();
+// The label of the variant's knob i, with the scale of a Mid Frequency knob or the lamp's legend
+// over Level.
+std::vector<Legend> knobLegends(const Variant& variant, std::size_t i);
+// Every legend of the variant's static panel, in drawing order.
+std::vector<Legend> staticLegends(const Variant& variant);
 
 void drawLegend(const Legend& legend);
 

@@ -28,32 +28,32 @@ void* toolTipData(std::uint32_t id) {
 
 } // namespace
 
-ORVANE_PANEL::ORVANE_PANEL(std::unique_ptr<Connection> source,
-                           const std::filesystem::path& resources)
-    : View({0, 0, panelSize.width, panelSize.height}), connection(std::move(source)),
-      values(defaultValues) {
+Panel::Panel(const Variant& variant, std::unique_ptr<Connection> source,
+             const std::filesystem::path& resources)
+    : View({0, 0, panelSize.width, panelSize.height}), variant_(variant),
+      connection(std::move(source)), values(defaultValues) {
     // Once per process: the first panel's folder stands for every later one.
     finishImages(resources);
-    staticPanel = makeStaticPanel();
-    for (std::size_t i = 0; i < knobs.size(); ++i) {
-        addToolTipRect(knobToolTipRegion(i), this, toolTipData(knobs[i]));
+    staticPanel = makeStaticPanel(variant_);
+    for (std::size_t i = 0; i < variant_.knobs().size(); ++i) {
+        addToolTipRect(knobToolTipRegion(variant_, i), this, toolTipData(variant_.knobs()[i]));
     }
     addToolTipRect(lowCutRegion, this, toolTipData(parameter::lowCut));
     refresh();
 }
 
-ORVANE_PANEL::~ORVANE_PANEL() {
+Panel::~Panel() {
     if (timer) {
         timer->invalidate();
     }
 }
 
-void ORVANE_PANEL::refresh() {
+void Panel::refresh() {
     if (!connection) {
         return;
     }
     // A failed read leaves the previous value.
-    for (const std::uint32_t id : variant.exposed) {
+    for (const std::uint32_t id : variant_.exposed) {
         connection->readParameter(id, values[id]);
     }
     std::array<float, 2> meters = meterFallback;
@@ -77,7 +77,7 @@ void ORVANE_PANEL::refresh() {
     setNeedsDisplay(true);
 }
 
-void ORVANE_PANEL::viewDidMoveToWindow() {
+void Panel::viewDidMoveToWindow() {
     if (timer) {
         timer->invalidate();
         timer.reset();
@@ -88,7 +88,7 @@ void ORVANE_PANEL::viewDidMoveToWindow() {
     // The timer must not keep the panel alive: the host decides when the editor goes.
     timer = ui::Timer::make(pollInterval, true, [self = weak_from_this()](ui::Timer&) {
         if (const std::shared_ptr<ui::View> panel = self.lock()) {
-            static_cast<ORVANE_PANEL&>(*panel).refresh();
+            static_cast<Panel&>(*panel).refresh();
         }
     });
     ui::RunLoop::main().addTimer(timer, ui::RunLoopMode::common);

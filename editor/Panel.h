@@ -5,7 +5,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/View.h"
-#include "variants/Component.h"
+#include "variants/Variant.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -21,13 +21,14 @@ struct PanelProbe; // lets the tests read the members
 // each time, and turns its knobs and switch. Knows the effect only through its connection: a
 // unit by its handle, through the public plug-in calls, or the ports of an LV2 host; never owns
 // the effect itself. Main thread only, every member.
-class ORVANE_PANEL final : public ui::View, public ui::ToolTipOwner {
+class Panel : public ui::View, public ui::ToolTipOwner {
 public:
-    // On an effect reached through `connection`; a null one makes a panel that shows the
-    // defaults and ignores the mouse. The finish images come from `resources`, in the first
-    // panel the process makes.
-    ORVANE_PANEL(std::unique_ptr<Connection> connection, const std::filesystem::path& resources);
-    ~ORVANE_PANEL() override;
+    // The panel of `variant` (which outlives it) on an effect reached through `connection`; a
+    // null one makes a panel that shows the defaults and ignores the mouse. The finish images
+    // come from `resources`, in the first panel the process makes.
+    Panel(const Variant& variant, std::unique_ptr<Connection> connection,
+          const std::filesystem::path& resources);
+    ~Panel() override;
 
     bool isFlipped() const override { return true; }
     bool acceptsFirstResponder() const override { return true; }
@@ -56,6 +57,7 @@ private:
     void drawKnobs() const;
     void drawNeedle() const;
 
+    const Variant& variant_;
     std::unique_ptr<Connection> connection;
     std::shared_ptr<ui::Timer> timer;
     std::shared_ptr<gfx::Image> staticPanel;

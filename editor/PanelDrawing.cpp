@@ -35,9 +35,10 @@ gfx::Color srgb(int r, int g, int b) {
     return gfx::Color::srgb(r / 255.0, g / 255.0, b / 255.0);
 }
 
-// From two corners in the finish's reference frame to a rectangle on the panel.
-Rect meterRect(Point topLeft, Point bottomRight) {
-    const Point a = meterPoint(topLeft), b = meterPoint(bottomRight);
+// From a rectangle in the finish's reference frame, by its corners, to one on the panel.
+Rect meterRect(Rect reference) {
+    const Point a = meterPoint({reference.x, reference.y}),
+                b = meterPoint({reference.maxX(), reference.maxY()});
     return {a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
@@ -56,7 +57,7 @@ void drawReductionLamp(double cx, float reduction) {
 
 } // namespace
 
-void ORVANE_PANEL::drawRect(gfx::Rect) {
+void Panel::drawRect(gfx::Rect) {
     staticPanel->draw(bounds());
     drawLowCutSwitch();
     drawKnobs();
@@ -64,7 +65,7 @@ void ORVANE_PANEL::drawRect(gfx::Rect) {
     caption(version, 1042, 278, 8, 0xBBAE94, 0.7, false, true);
 }
 
-void ORVANE_PANEL::drawLowCutSwitch() const {
+void Panel::drawLowCutSwitch() const {
     const bool on = values[parameter::lowCut] >= 0.5f;
 
     Path bezel = Path::oval(switchBezel);
@@ -103,11 +104,11 @@ void ORVANE_PANEL::drawLowCutSwitch() const {
     }
 }
 
-void ORVANE_PANEL::drawKnobs() const {
-    for (std::size_t i = 0; i < knobs.size(); ++i) {
-        const std::uint32_t id = knobs[i];
+void Panel::drawKnobs() const {
+    for (std::size_t i = 0; i < variant_.knobs().size(); ++i) {
+        const std::uint32_t id = variant_.knobs()[i];
         const float v = values[id];
-        const double cx = knobCentre(i).x;
+        const double cx = knobCentre(variant_, i).x;
         knobFrame(knobPosition(id, v))
             ->draw({cx - knobImageSize.width / 2, knobCentreY - knobImageSize.height / 2,
                     knobImageSize.width, knobImageSize.height});
@@ -118,17 +119,17 @@ void ORVANE_PANEL::drawKnobs() const {
     }
 }
 
-void ORVANE_PANEL::drawNeedle() const {
+void Panel::drawNeedle() const {
     const Point tip = needleTip(displayVU);
     gfx::saveGraphicsState();
-    Path::roundedRect(meterRect({1198, 322}, {1672, 602}), 17, 17).addClip();
-    const Point pivot = meterPoint({1434.5, 592});
+    Path::roundedRect(meterRect(finish::meterWindow), 17, 17).addClip();
+    const Point pivot = meterPoint(finish::needlePivot);
     strokeLine({pivot.x + 0.8, pivot.y + 0.8}, {tip.x + 0.8, tip.y + 0.8}, 0x493019, 1.6, 0.32);
     strokeLine(pivot, tip, 0x21170C, 1.05, 1.0);
     // The meter's pivot cover, painted again over the needle's root: a dome with a flat base.
-    const Rect cover = meterRect({1393, 559}, {1476, 603});
+    const Rect cover = meterRect(finish::pivotCover);
     Path::oval({cover.x, cover.y, cover.width, 2 * cover.height}).addClip();
-    material(cover, {1393, 559, 83, 44}, 1.0, CompositingOperation::sourceOver,
+    material(cover, finish::pivotCover, 1.0, CompositingOperation::sourceOver,
              FinishSource::hardware);
     gfx::restoreGraphicsState();
 }

@@ -17,7 +17,7 @@ constexpr double fineDragTravel = 680;
 
 } // namespace
 
-void ORVANE_PANEL::mouseDown(const ui::MouseEvent& event) {
+void Panel::mouseDown(const ui::MouseEvent& event) {
     if (!connection) {
         return;
     }
@@ -31,11 +31,11 @@ void ORVANE_PANEL::mouseDown(const ui::MouseEvent& event) {
         gesture(parameter::lowCut, false);
         return;
     }
-    for (std::size_t i = 0; i < knobs.size(); ++i) {
-        if (!ui::pointInRect(pt, knobHitRegion(i))) {
+    for (std::size_t i = 0; i < variant_.knobs().size(); ++i) {
+        if (!ui::pointInRect(pt, knobHitRegion(variant_, i))) {
             continue;
         }
-        const std::uint32_t id = knobs[i];
+        const std::uint32_t id = variant_.knobs()[i];
         gesture(id, true);
         if (event.clickCount > 1 || (event.modifierFlags & ui::modifierOption) != 0) {
             setValue(definitions[id].defaultValue, id);
@@ -49,7 +49,7 @@ void ORVANE_PANEL::mouseDown(const ui::MouseEvent& event) {
     }
 }
 
-void ORVANE_PANEL::mouseDragged(const ui::MouseEvent& event) {
+void Panel::mouseDragged(const ui::MouseEvent& event) {
     if (!dragged) {
         return;
     }
@@ -68,20 +68,20 @@ void ORVANE_PANEL::mouseDragged(const ui::MouseEvent& event) {
     setValue(knobValue(*dragged, p), *dragged);
 }
 
-void ORVANE_PANEL::mouseUp(const ui::MouseEvent&) {
+void Panel::mouseUp(const ui::MouseEvent&) {
     if (dragged) {
         gesture(*dragged, false);
         dragged.reset();
     }
 }
 
-void ORVANE_PANEL::gesture(std::uint32_t id, bool begin) {
+void Panel::gesture(std::uint32_t id, bool begin) {
     if (connection) {
         connection->gesture(id, begin);
     }
 }
 
-void ORVANE_PANEL::setValue(float value, std::uint32_t id) {
+void Panel::setValue(float value, std::uint32_t id) {
     value = normalize(id, value);
     if (connection && connection->setParameter(id, value)) {
         values[id] = value;
@@ -89,7 +89,7 @@ void ORVANE_PANEL::setValue(float value, std::uint32_t id) {
     setNeedsDisplay(true);
 }
 
-std::string ORVANE_PANEL::stringForToolTip(ui::View&, ui::ToolTipTag, gfx::Point, void* userData) {
+std::string Panel::stringForToolTip(ui::View&, ui::ToolTipTag, gfx::Point, void* userData) {
     const auto data = reinterpret_cast<std::uintptr_t>(userData);
     return data >= 1 && data <= toolTips.size() ? std::string(toolTips[data - 1]) : std::string();
 }

@@ -60,7 +60,7 @@ void drawChassis() {
 }
 
 // The maker's plate, its name and screws, and the variant's engraved title beside it.
-void drawNameplate() {
+void drawNameplate(const Variant& variant) {
     constexpr Rect plate{52, 26, 214, 36};
     const Path q = Path::roundedRect(plate, 6, 6);
     hardwareShadow(q, 4, 3);
@@ -82,7 +82,7 @@ void drawNameplate() {
         screw(s.centre.x, s.centre.y, s.radius);
     }
     strokeLine({285, 27}, {285, 61}, 0xA59270, 0.85, 0.84);
-    drawLegend(titleLegend);
+    drawLegend(titleLegend(variant));
 }
 
 void drawLowCutLegends() {
@@ -118,12 +118,12 @@ void drawWell(double cx) {
     border(well, 0x1D1810, 0.72, 1.0);
 }
 
-void drawKnobPositions() {
-    for (std::size_t i = 0; i < knobs.size(); ++i) {
-        const double cx = knobCentre(i).x;
+void drawKnobPositions(const Variant& variant) {
+    for (std::size_t i = 0; i < variant.knobs().size(); ++i) {
+        const double cx = knobCentre(variant, i).x;
         drawTickRing(cx);
         drawWell(cx);
-        for (const Legend& l : knobLegends(i)) {
+        for (const Legend& l : knobLegends(variant, i)) {
             drawLegend(l);
         }
     }
@@ -141,17 +141,18 @@ void drawMeterFace() {
 
 } // namespace
 
-bool drawStaticPanel() {
+bool drawStaticPanel(const Variant& variant) {
     drawChassis();
-    drawNameplate();
+    drawNameplate(variant);
     drawLowCutLegends();
-    drawKnobPositions();
+    drawKnobPositions(variant);
     drawMeterFace();
     return true;
 }
 
-std::shared_ptr<gfx::Image> makeStaticPanel() {
-    return gfx::Image::withHandler(panelSize, [](gfx::Rect) { return drawStaticPanel(); });
+std::shared_ptr<gfx::Image> makeStaticPanel(const Variant& variant) {
+    return gfx::Image::withHandler(panelSize,
+                                   [&variant](gfx::Rect) { return drawStaticPanel(variant); });
 }
 
 } // namespace orvane::editor

@@ -1,8 +1,6 @@
 #include "editor/UnitConnection.h"
 
-#include "editor/BundleResources.h"
-#include "editor/Connection.h"
-#include "variants/Component.h"
+#include "variants/Codes.h"
 
 #include <AudioToolbox/AudioToolbox.h>
 
@@ -54,10 +52,9 @@ private:
 
 } // namespace
 
-std::shared_ptr<ORVANE_PANEL> panelOnUnit(AudioComponentInstance unit) {
+std::unique_ptr<Connection> unitConnection(AudioComponentInstance unit) {
     // The connection is what the host's listeners hear as the source of changes and gestures.
-    return std::make_shared<ORVANE_PANEL>(
-        unit != nullptr ? std::make_unique<UnitConnection>(unit) : nullptr, bundleResources());
+    return unit != nullptr ? std::make_unique<UnitConnection>(unit) : nullptr;
 }
 
 } // namespace orvane::editor

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/Panel.h"
+#include "editor/Connection.h"
 
 #include <AudioToolbox/AudioComponent.h>
 
@@ -8,9 +8,9 @@
 
 namespace orvane::editor {
 
-// A panel on a unit inside a component host, with the finish images of this variant's bundle.
-// It talks to the unit only through the public plug-in calls, exactly as a view in another
-// process would. A null unit makes a panel that shows the defaults and ignores the mouse.
-std::shared_ptr<ORVANE_PANEL> panelOnUnit(AudioComponentInstance unit);
+// A panel's connection to a unit inside a component host. It talks to the unit only through the
+// public plug-in calls, exactly as a view in another process would. Null for a null unit: its
+// panel shows the defaults and ignores the mouse.
+std::unique_ptr<Connection> unitConnection(AudioComponentInstance unit);
 
 } // namespace orvane::editor

@@ -1,17 +1,16 @@
 #include "editor/ViewFactory.h"
 
+#include "editor/BundleResources.h"
 #include "editor/UnitConnection.h"
-#include "variants/ThisVariant.h"
 
 namespace orvane::editor {
 
-std::shared_ptr<ui::View> ORVANE_VIEW_FACTORY::uiViewForAudioUnit(AudioComponentInstance unit,
-                                                                  gfx::Size) {
-    return panelOnUnit(unit);
+std::shared_ptr<ui::View> ViewFactory::uiViewForAudioUnit(AudioComponentInstance unit, gfx::Size) {
+    return makePanel(variant_, unitConnection(unit), bundleResources(variant_));
 }
 
-std::string ORVANE_VIEW_FACTORY::description() const {
-    return std::string(variant.title);
+std::string ViewFactory::description() const {
+    return std::string(variant_.title);
 }
 
 } // namespace orvane::editor

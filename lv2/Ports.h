@@ -2,7 +2,7 @@
 
 #include "core/FactoryPreset.h"
 #include "core/Parameters.h"
-#include "variants/ThisVariant.h"
+#include "variants/Variant.h"
 
 #include <cstdint>
 #include <string>
@@ -23,19 +23,19 @@ inline std::string lowerCase(std::string_view name, char space) {
 }
 
 // The bundle folder's stem and the plug-in binary's name, e.g. orvane-three.
-inline std::string bundleName() {
-    return "orvane-" + lowerCase(variant.name.substr(std::string_view("Orvane").size()), ' ');
+inline std::string bundleName(const Variant& v) {
+    return "orvane-" + lowerCase(v.name.substr(std::string_view("Orvane").size()), ' ');
 }
 
 // The stereo plug-in, e.g. https://velmor.com/plugins/orvane-three
-inline std::string pluginUri() {
-    return "https://velmor.com/plugins/" + bundleName();
+inline std::string pluginUri(const Variant& v) {
+    return "https://velmor.com/plugins/" + bundleName(v);
 }
-inline std::string monoPluginUri() {
-    return pluginUri() + "-mono";
+inline std::string monoPluginUri(const Variant& v) {
+    return pluginUri(v) + "-mono";
 }
-inline std::string uiUri() {
-    return pluginUri() + "#ui";
+inline std::string uiUri(const Variant& v) {
+    return pluginUri(v) + "#ui";
 }
 
 // Every control port first, so that the mono and stereo plug-ins share the indices the UI uses:
@@ -45,33 +45,25 @@ inline std::string uiUri() {
 //   n + 2     enabled (input control, lv2:enabled designation; 0 passes the input through)
 //   n + 3     timed parameter changes (input atom sequence of patch:Set messages)
 //   then the audio inputs (one or two) and the audio outputs (one or two).
-inline constexpr std::uint32_t controlPortCount =
-    static_cast<std::uint32_t>(variant.exposed.size());
-inline constexpr std::uint32_t vuPort = controlPortCount;
-inline constexpr std::uint32_t gainReductionPort = controlPortCount + 1;
-inline constexpr std::uint32_t enabledPort = controlPortCount + 2;
-inline constexpr std::uint32_t eventsPort = controlPortCount + 3;
-inline constexpr std::uint32_t firstAudioPort = controlPortCount + 4;
+struct PortLayout {
+    std::uint32_t controls; // the number of parameter ports
+    std::uint32_t vu, gainReduction, enabled, events, firstAudio;
+};
+
+constexpr PortLayout portLayout(const Variant& v) {
+    const auto n = static_cast<std::uint32_t>(v.exposed.size());
+    return {n, n, n + 1, n + 2, n + 3, n + 4};
+}
 
 // The range the VU level port declares and holds its readings to: from the level of the
 // engine's quietest meter power up to 20 VU (+2 dBFS RMS), past the end of any meter scale.
 inline constexpr float vuLowest = -102;
 inline constexpr float vuHighest = 20;
 
-constexpr std::uint32_t audioInputPort(std::uint32_t channel) {
-    return firstAudioPort + channel;
-}
-constexpr std::uint32_t audioOutputPort(std::uint32_t channel, std::uint32_t channels) {
-    return firstAudioPort + channels + channel;
-}
-constexpr std::uint32_t portCount(std::uint32_t channels) {
-    return firstAudioPort + 2 * channels;
-}
-
-// The control port of a parameter identifier, or -1 where this variant does not expose it.
-constexpr std::int32_t controlPortOf(std::uint32_t id) {
-    for (std::uint32_t i = 0; i < controlPortCount; ++i) {
-        if (variant.exposed[i] == id) {
+// The control port of a parameter identifier, or -1 where the variant does not expose it.
+constexpr std::int32_t controlPortOf(const Variant& v, std::uint32_t id) {
+    for (std::uint32_t i = 0; i < v.exposed.size(); ++i) {
+        if (v.exposed[i] == id) {
             return static_cast<std::int32_t>(i);
         }
     }
@@ -90,6 +82,45 @@ inline std::string presetUri(const std::string& plugin, std::string_view name = 
     return plugin + "#" + lowerCase(name, '-');
 }
 
+} // namespace orvane::lv2
+
+// The same for the variant a target is built for, for the code still built once per variant.
+#ifdef ORVANE_VARIANT
+#include "variants/ThisVariant.h"
+
+namespace orvane::lv2 {
+
+inline std::string bundleName() {
+    return bundleName(variant);
+}
+inline std::string pluginUri() {
+    return pluginUri(variant);
+}
+inline std::string monoPluginUri() {
+    return monoPluginUri(variant);
+}
+inline std::string uiUri() {
+    return uiUri(variant);
+}
+inline constexpr std::uint32_t controlPortCount = portLayout(variant).controls;
+inline constexpr std::uint32_t vuPort = portLayout(variant).vu;
+inline constexpr std::uint32_t gainReductionPort = portLayout(variant).gainReduction;
+inline constexpr std::uint32_t enabledPort = portLayout(variant).enabled;
+inline constexpr std::uint32_t eventsPort = portLayout(variant).events;
+inline constexpr std::uint32_t firstAudioPort = portLayout(variant).firstAudio;
+constexpr std::uint32_t audioInputPort(std::uint32_t channel) {
+    return firstAudioPort + channel;
+}
+constexpr std::uint32_t audioOutputPort(std::uint32_t channel, std::uint32_t channels) {
+    return firstAudioPort + channels + channel;
+}
+constexpr std::uint32_t portCount(std::uint32_t channels) {
+    return firstAudioPort + 2 * channels;
+}
+
+constexpr std::int32_t controlPortOf(std::uint32_t id) {
+    return controlPortOf(variant, id);
+}
 // The lv2:symbol of a port of the plug-in with that many channels, e.g. mid_frequency, in_l.
 inline std::string portSymbol(std::uint32_t port, std::uint32_t channels) {
     if (port < controlPortCount) {
@@ -113,3 +144,4 @@ inline std::string portSymbol(std::uint32_t port, std::uint32_t channels) {
 }
 
 } // namespace orvane::lv2
+#endif

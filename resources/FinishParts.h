@@ -27,6 +27,12 @@ inline constexpr gfx::Rect knobWell{146, 350, 209, 221};
 // The meter's face with its scale; the needle's pivot cover lies inside it.
 inline constexpr gfx::Rect meterFace{1174, 292, 525, 350};
 
+// Inside the meter's face: the window the needle swings in, the needle's pivot, and the cover
+// over the pivot, whose flat base lies on the window's lower edge.
+inline constexpr gfx::Rect meterWindow{1198, 322, 474, 280};
+inline constexpr gfx::Point needlePivot{1434.5, 592};
+inline constexpr gfx::Rect pivotCover{1393, 559, 83, 44};
+
 inline constexpr std::array<gfx::Rect, 5> hardwareParts{knobCap, screwHead, nameplate, knobWell,
                                                         meterFace};
 

@@ -160,14 +160,13 @@ UInt32 Orvane::SupportedNumChannels(const AUChannelInfo** info) {
 }
 
 OSStatus Orvane::describeView(AudioUnitCocoaViewInfo& info) const {
-    const Registration& registration = registrationOf(instance.variant());
-    const CFBundleRef bundle = ownBundle(registration.bundleIdentifier);
+    const CFBundleRef bundle = ownBundle(instance.variant());
     if (bundle == nullptr) {
         return kAudioUnitErr_InvalidProperty;
     }
     info.mCocoaAUViewBundleLocation = CFBundleCopyBundleURL(bundle);
     info.mCocoaAUViewClass[0] = CFStringCreateWithCString(
-        nullptr, viewFactoryClassName(instance.variant()).c_str(), kCFStringEncodingUTF8);
+        nullptr, viewFactoryClass(instance.variant()).c_str(), kCFStringEncodingUTF8);
     return noErr;
 }
 

@@ -4,6 +4,7 @@
 #include "variants/Variant.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,30 +25,19 @@ inline constexpr std::array<Registration, 3> registrations{{
 }};
 static_assert(registrations.size() == variants.size());
 
+// The variant's digit, 1 to 3, which its exported and registered names carry.
+constexpr std::size_t digitOf(const Variant& v) {
+    return static_cast<std::size_t>(&v - variants.data()) + 1;
+}
+
 constexpr const Registration& registrationOf(const Variant& v) {
-    return registrations[std::size_t(&v - variants.data())];
+    return registrations[digitOf(v) - 1];
 }
 
-// The class a component bundle's editor registers its view factory under, and names in the
-// unit's Cocoa-UI property: no two bundles share one.
-inline std::string viewFactoryClassName(const Variant& v) {
-    return "VelmorOrvaneViewFactory" + std::to_string(&v - variants.data() + 1);
+// The view factory class the variant's bundle registers and its unit names in its Cocoa-UI
+// property, e.g. VelmorOrvaneViewFactory3.
+inline std::string viewFactoryClass(const Variant& v) {
+    return "VelmorOrvaneViewFactory" + std::to_string(digitOf(v));
 }
 
 } // namespace orvane
-
-#ifdef ORVANE_VARIANT
-#include "variants/ThisVariant.h"
-
-namespace orvane {
-inline constexpr const Registration& registration = registrationOf(variant);
-} // namespace orvane
-
-// Exported and registered names carry the variant's digit.
-#define ORVANE_JOIN_(a, b) a##b
-#define ORVANE_JOIN(a, b) ORVANE_JOIN_(a, b)
-#define ORVANE_TEXT_(a) #a
-#define ORVANE_TEXT(a) ORVANE_TEXT_(a)
-#define ORVANE_VIEW_FACTORY ORVANE_JOIN(VelmorOrvaneViewFactory, ORVANE_VARIANT)
-#define ORVANE_PANEL ORVANE_JOIN(VelmorOrvanePanel, ORVANE_VARIANT)
-#endif

@@ -6,9 +6,10 @@
 
 namespace orvane {
 
-// A variant's bundle, found by its identifier among the bundles the process has loaded; null
+// The variant's bundle, found by its identifier among the bundles the process has loaded; null
 // when it is not among them. Not retained.
-inline CFBundleRef ownBundle(std::string_view id) {
+inline CFBundleRef ownBundle(const Variant& v) {
+    const std::string_view id = registrationOf(v).bundleIdentifier;
     const CFStringRef identifier =
         CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(id.data()),
                                 CFIndex(id.size()), kCFStringEncodingUTF8, false);
@@ -16,11 +17,5 @@ inline CFBundleRef ownBundle(std::string_view id) {
     CFRelease(identifier);
     return bundle;
 }
-
-#ifdef ORVANE_VARIANT
-inline CFBundleRef ownBundle() {
-    return ownBundle(registration.bundleIdentifier);
-}
-#endif
 
 } // namespace orvane

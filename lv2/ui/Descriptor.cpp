@@ -1,5 +1,6 @@
-// The LV2 UI of this build's variant: the panel in a window of the host's X11 window, reading and
-// writing the plug-in's control ports. The one symbol the UI's library exports is here.
+// The LV2 UIs of every variant, one descriptor each: the variant's panel in a window of the
+// host's X11 window, reading and writing its plug-in's control ports. The one symbol the UI's
+// library exports is here; each variant's bundle carries a copy of the library.
 #include "editor/Panel.h"
 #include "lv2/Ports.h"
 #include "lv2/ui/PortConnection.h"
@@ -11,6 +12,7 @@
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -22,9 +24,6 @@
 namespace orvane::lv2 {
 
 namespace {
-
-// Scales a host may ask for; anything else draws at 1.
-constexpr float smallestScale = 0.5f, largestScale = 4;
 
 struct Features {
     void* parent = nullptr;
@@ -68,35 +67,71 @@ double pixelScale(const Features& f) {
         }
         float scale;
         std::memcpy(&scale, o->value, sizeof scale);
-        return std::isfinite(scale) && scale >= smallestScale && scale <= largestScale ? scale : 1;
+        // Anything else draws at 1.
+        return std::isfinite(scale) && scale >= x11::smallestScale && scale <= x11::largestScale
+                   ? scale
+                   : 1;
     }
     return 1;
 }
 
 // Members go in reverse: the window lets go of the panel before the panel goes.
 struct Ui {
-    std::shared_ptr<editor::ORVANE_PANEL> panel;
+    std::shared_ptr<editor::Panel> panel;
     PortConnection* ports = nullptr; // owned by the panel
     std::unique_ptr<x11::X11Window> window;
 };
 
+LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char* plugin,
+                         const char* bundlePath, LV2UI_Write_Function write,
+                         LV2UI_Controller controller, LV2UI_Widget* widget,
+                         const LV2_Feature* const* features);
+void cleanup(LV2UI_Handle handle);
+void portEvent(LV2UI_Handle handle, std::uint32_t port, std::uint32_t size, std::uint32_t format,
+               const void* buffer);
+const void* extensionData(const char* uri);
+
+// One UI per variant, in the order of `variants`, each under its own URI.
+struct Descriptors {
+    std::array<std::string, variants.size()> uris;
+    std::array<LV2UI_Descriptor, variants.size()> uis;
+
+    Descriptors() {
+        for (std::size_t i = 0; i < variants.size(); ++i) {
+            uris[i] = uiUri(variants[i]);
+            uis[i] = {uris[i].c_str(), instantiate, cleanup, portEvent, extensionData};
+        }
+    }
+};
+
+const Descriptors& descriptors() {
+    static const Descriptors all;
+    return all;
+}
+
 // Host thread that owns the UI, like every call below.
-LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* plugin, const char* bundlePath,
-                         LV2UI_Write_Function write, LV2UI_Controller controller,
-                         LV2UI_Widget* widget, const LV2_Feature* const* features) {
+LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char* plugin,
+                         const char* bundlePath, LV2UI_Write_Function write,
+                         LV2UI_Controller controller, LV2UI_Widget* widget,
+                         const LV2_Feature* const* features) {
     const Features f = featuresOf(features);
-    // The port indices are only this variant's plug-ins' own.
-    if (plugin == nullptr || (plugin != pluginUri() && plugin != monoPluginUri()) ||
+    const auto& uis = descriptors().uis;
+    if (descriptor < uis.data() || descriptor >= uis.data() + uis.size()) {
+        return nullptr;
+    }
+    const Variant& variant = variants[std::size_t(descriptor - uis.data())];
+    // The port indices are only the variant's own plug-ins'.
+    if (plugin == nullptr || (plugin != pluginUri(variant) && plugin != monoPluginUri(variant)) ||
         f.parent == nullptr || bundlePath == nullptr || widget == nullptr) {
         return nullptr;
     }
     try {
         auto ui = std::make_unique<Ui>();
-        auto connection = std::make_unique<PortConnection>(write, controller, f.touch);
+        auto connection = std::make_unique<PortConnection>(variant, write, controller, f.touch);
         ui->ports = connection.get();
         // The finish images sit in the bundle beside the UI's library.
-        ui->panel = std::make_shared<editor::ORVANE_PANEL>(std::move(connection),
-                                                           std::filesystem::path(bundlePath));
+        ui->panel = std::make_shared<editor::Panel>(variant, std::move(connection),
+                                                    std::filesystem::path(bundlePath));
         ui->window = x11::X11Window::open(reinterpret_cast<std::uintptr_t>(f.parent), ui->panel,
                                           pixelScale(f));
         if (!ui->window) {
@@ -142,9 +177,6 @@ const void* extensionData(const char* uri) {
 } // namespace orvane::lv2
 
 extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(std::uint32_t index) {
-    using namespace orvane::lv2;
-    static const std::string uri = uiUri();
-    static const LV2UI_Descriptor descriptor{uri.c_str(), instantiate, cleanup, portEvent,
-                                             extensionData};
-    return index == 0 ? &descriptor : nullptr;
+    const auto& uis = orvane::lv2::descriptors().uis;
+    return index < uis.size() ? &uis[index] : nullptr;
 }

@@ -7,22 +7,29 @@
 
 namespace orvane::lv2 {
 
-namespace {
+static_assert(
+    [] {
+        for (const Variant& v : variants) {
+            if (portLayout(v).enabled >= parameterCount + 3) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "every variant's control ports fit the connection's table");
 
-// The parameter a control port carries, or -1 for the meters and the enabled port.
-std::int64_t parameterOf(std::uint32_t port) {
-    return port < controlPortCount ? std::int64_t(variant.exposed[port]) : -1;
+PortConnection::PortConnection(const Variant& variant, LV2UI_Write_Function write,
+                               LV2UI_Controller controller, const LV2UI_Touch* touch)
+    : variant_(variant), layout_(portLayout(variant)), write_(write), controller_(controller),
+      touch_(touch) {}
+
+std::int64_t PortConnection::parameterOf(std::uint32_t port) const {
+    return port < layout_.controls ? std::int64_t(variant_.exposed[port]) : -1;
 }
-
-} // namespace
-
-PortConnection::PortConnection(LV2UI_Write_Function write, LV2UI_Controller controller,
-                               const LV2UI_Touch* touch)
-    : write_(write), controller_(controller), touch_(touch) {}
 
 void PortConnection::portEvent(std::uint32_t port, std::uint32_t size, std::uint32_t format,
                                const void* buffer) {
-    if (port >= ports_.size() || format != 0 || size != sizeof(float) || buffer == nullptr) {
+    if (port > layout_.enabled || format != 0 || size != sizeof(float) || buffer == nullptr) {
         return;
     }
     float value;
@@ -35,27 +42,27 @@ void PortConnection::portEvent(std::uint32_t port, std::uint32_t size, std::uint
 }
 
 void PortConnection::readParameter(std::uint32_t id, float& value) {
-    const std::int32_t port = controlPortOf(id);
+    const std::int32_t port = controlPortOf(variant_, id);
     if (port >= 0 && ports_[std::size_t(port)]) {
         value = *ports_[std::size_t(port)];
     }
 }
 
 bool PortConnection::bypassed() {
-    return ports_[enabledPort] && *ports_[enabledPort] == 0;
+    return ports_[layout_.enabled] && *ports_[layout_.enabled] == 0;
 }
 
 void PortConnection::readMeters(std::array<float, 2>& meters) {
-    if (ports_[vuPort]) {
-        meters[0] = *ports_[vuPort];
+    if (ports_[layout_.vu]) {
+        meters[0] = *ports_[layout_.vu];
     }
-    if (ports_[gainReductionPort]) {
-        meters[1] = *ports_[gainReductionPort];
+    if (ports_[layout_.gainReduction]) {
+        meters[1] = *ports_[layout_.gainReduction];
     }
 }
 
 bool PortConnection::setParameter(std::uint32_t id, float value) {
-    const std::int32_t port = controlPortOf(id);
+    const std::int32_t port = controlPortOf(variant_, id);
     if (port < 0 || write_ == nullptr) {
         return false;
     }
@@ -67,7 +74,7 @@ bool PortConnection::setParameter(std::uint32_t id, float value) {
 }
 
 void PortConnection::gesture(std::uint32_t id, bool begin) {
-    const std::int32_t port = controlPortOf(id);
+    const std::int32_t port = controlPortOf(variant_, id);
     if (port >= 0 && touch_ != nullptr && touch_->touch != nullptr) {
         touch_->touch(touch_->handle, std::uint32_t(port), begin);
     }

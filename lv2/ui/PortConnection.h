@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/Parameters.h"
 #include "editor/Connection.h"
 #include "lv2/Ports.h"
+#include "variants/Variant.h"
 
 #include <lv2/ui/ui.h>
 
@@ -17,8 +19,8 @@ namespace orvane::lv2 {
 // The UI thread only.
 class PortConnection final : public editor::Connection {
 public:
-    // `touch` may be null.
-    PortConnection(LV2UI_Write_Function write, LV2UI_Controller controller,
+    // On a plug-in of `variant`, whose ports it numbers. `touch` may be null.
+    PortConnection(const Variant& variant, LV2UI_Write_Function write, LV2UI_Controller controller,
                    const LV2UI_Touch* touch);
 
     // A value the host sent. Only single floats on the control ports count; a value that is not
@@ -33,11 +35,17 @@ public:
     void gesture(std::uint32_t id, bool begin) override;
 
 private:
+    // The parameter a control port carries, or -1 for the meters and the enabled port.
+    std::int64_t parameterOf(std::uint32_t port) const;
+
+    const Variant& variant_;
+    PortLayout layout_;
     LV2UI_Write_Function write_;
     LV2UI_Controller controller_;
     const LV2UI_Touch* touch_;
-    // By port index: every control port comes before the events and audio ports.
-    std::array<std::optional<float>, enabledPort + 1> ports_;
+    // By port index: every control port comes before the events and audio ports. Room for a
+    // variant that exposes every parameter; only the variant's own ports are used.
+    std::array<std::optional<float>, parameterCount + 3> ports_;
 };
 
 } // namespace orvane::lv2

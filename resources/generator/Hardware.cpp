@@ -14,12 +14,13 @@ namespace artwork {
 
 namespace {
 
-// Where the parts stand in the reference frame.
-constexpr gfx::Point screwCentre{102, 194};
-constexpr double screwRadius = 17;
-constexpr gfx::Rect well{146, 350, 209, 221};
-constexpr gfx::Point capCentre{250, 458};
-constexpr double capRadius = 43;
+// Where the parts stand in the reference frame: the round ones fill their parts' squares.
+constexpr gfx::Point screwCentre = orvane::finish::screwHead.centre();
+constexpr double screwRadius = orvane::finish::screwHead.width / 2;
+constexpr gfx::Rect well = orvane::finish::knobWell;
+constexpr gfx::Point capCentre = orvane::finish::knobCap.centre();
+constexpr double capRadius = orvane::finish::knobCap.width / 2;
+// The metal the nameplate part is cut from.
 constexpr gfx::Rect plate{1236, 146, 196, 118};
 
 bool inside(gfx::Rect r, double x, double y) {
@@ -119,7 +120,7 @@ void drawParts() {
 // Per-pixel finish: turned rings on the cap and the screw, brushing on the plate, grain on the
 // paper of the meter and grit on the painted front.
 void surfaceTexture(gfx::Bitmap& bitmap) {
-    const gfx::Rect window{1198, 322, 474, 280};
+    const gfx::Rect window = orvane::finish::meterWindow;
     bitmap.forEachPixel([&](int px, int py, gfx::Bitmap::Rgba& p) {
         const double x = px / orvane::finish::hardwarePixelsPerUnit,
                      y = py / orvane::finish::hardwarePixelsPerUnit;

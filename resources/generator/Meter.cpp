@@ -18,10 +18,10 @@ namespace {
 using orvane::meterScale;
 using orvane::meterSource;
 
-constexpr gfx::Rect window{1198, 322, 474, 280};
+constexpr gfx::Rect window = orvane::finish::meterWindow;
 constexpr double windowRadius = 35;
-constexpr gfx::Point pivot{1434.5, 592};
-constexpr gfx::Rect pivotCover{1393, 559, 83, 44};
+constexpr gfx::Point pivot = orvane::finish::needlePivot;
+constexpr gfx::Rect pivotCover = orvane::finish::pivotCover;
 constexpr unsigned ink = 0x16130F;
 constexpr unsigned red = 0xB3261C;
 // The scale line runs this far inside the needle's stop points, toward the pivot, and the marks

@@ -1,6 +1,8 @@
 // Draws the two finish images into the folder named on the command line.
 #include "Artwork.h"
 
+#include "resources/FinishFiles.h"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -13,13 +15,13 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     struct Picture {
-        const char* file;
+        std::string_view file;
         void (*draw)(gfx::Bitmap&);
         double pixelsPerUnit;
     };
-    for (const Picture& p : {Picture{"Torvik76-Clean.png", artwork::drawHardware,
+    for (const Picture& p : {Picture{orvane::finish::hardwareFile, artwork::drawHardware,
                                      orvane::finish::hardwarePixelsPerUnit},
-                             Picture{"Torvik-Blank-Panel.png", artwork::drawChassis,
+                             Picture{orvane::finish::chassisFile, artwork::drawChassis,
                                      orvane::finish::chassisPixelsPerUnit}}) {
         gfx::Bitmap bitmap(artwork::frame, p.pixelsPerUnit);
         p.draw(bitmap);

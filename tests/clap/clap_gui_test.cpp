@@ -249,7 +249,7 @@ TEST_F(ClapGui, DragReachesTheHostAsAGesture) {
         GuiRig rig(plugin, 1);
         ASSERT_TRUE(rig.shown());
         rig.run(2);
-        const int x = int(std::lround(knobCentre(*i).x)), y = 166;
+        const int x = int(std::lround(knobCentre(variant, *i).x)), y = 166;
         rig.press(x, y);
         rig.move(x + 7, y - 15);
         rig.move(x + 9, y - 31); // a fifth of the 155-point travel
@@ -321,7 +321,7 @@ TEST_F(ClapGui, RunsOnTheTimersOrTheDescriptorsTheHostOffers) {
         EXPECT_GT(differing(rig.grab(), *resting), 200) << "the meters polled";
 
         const double before = *plugin.value(drive);
-        const int x = int(std::lround(knobCentre(*i).x)), y = 166;
+        const int x = int(std::lround(knobCentre(variant, *i).x)), y = 166;
         rig.press(x, y);
         rig.move(x + 9, y - 31); // a fifth of the 155-point travel
         rig.release(x + 9, y - 31);

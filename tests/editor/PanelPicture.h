@@ -12,13 +12,13 @@
 
 namespace orvane::editor {
 
-// The static panel drawn once per test process at 2x, read in panel points.
+// A variant's static panel drawn at 2x, read in panel points.
 class PanelPicture {
 public:
     static constexpr double scale = 2;
 
-    PanelPicture() : bitmap_(panelSize, scale) {
-        bitmap_.draw([] { drawStaticPanel(); });
+    explicit PanelPicture(const Variant& variant) : bitmap_(panelSize, scale) {
+        bitmap_.draw([&] { drawStaticPanel(variant); });
     }
 
     gfx::Bitmap::Rgba at(double x, double y) const {

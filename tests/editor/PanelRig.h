@@ -1,9 +1,11 @@
 #pragma once
 
+#include "editor/BundleResources.h"
 #include "editor/Panel.h"
 #include "editor/UnitConnection.h"
 #include "platform/ui/OffscreenWindow.h"
 #include "unit/UnitRig.h"
+#include "variants/ThisVariant.h"
 
 #include <AudioToolbox/AudioToolbox.h>
 
@@ -15,8 +17,6 @@
 #include <vector>
 
 namespace orvane::editor {
-
-using Panel = ORVANE_PANEL;
 
 // Reads and sets the panel's members, as only its own methods otherwise do.
 struct PanelProbe {
@@ -31,6 +31,12 @@ struct PanelProbe {
     }
     static void setValue(Panel& p, std::uint32_t id, float value) { p.values[id] = value; }
 };
+
+// This build's variant's panel on a unit, as the bundle's view factory makes it: with the finish
+// images of the bundle. A null unit makes a panel on nothing.
+inline std::shared_ptr<Panel> panelOnUnit(AudioComponentInstance unit) {
+    return std::make_shared<Panel>(variant, unitConnection(unit), bundleResources(variant));
+}
 
 // This build's plug-in loaded from its bundle, and a panel on it in an offscreen window.
 struct PanelRig {

@@ -2,25 +2,40 @@
 // bundles the registry has opened, as it does inside a host.
 #include "editor/BundleResources.h"
 #include "editor/Finish.h"
-#include "variants/ThisVariant.h"
+#include "variants/Component.h"
 
 #include <AudioToolbox/AudioToolbox.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
 
 namespace orvane::editor {
 namespace {
 
-TEST(BundleResources, FinishImagesComeFromTheBundle) {
-    EXPECT_TRUE(bundleResources().empty()) << "nothing is loaded yet";
+// Whether the build made the variant's bundle.
+bool built(const Variant& variant) {
+    return std::string_view(ORVANE_BUILT_VARIANTS).find(char('0' + digitOf(variant))) !=
+           std::string_view::npos;
+}
+
+TEST(BundleResources, FinishImagesComeFromTheVariantsOwnBundle) {
+    for (const Variant& variant : variants) {
+        EXPECT_TRUE(bundleResources(variant).empty()) << variant.name << ": nothing is loaded yet";
+    }
     const AudioComponentDescription any{};
     ASSERT_NE(AudioComponentFindNext(nullptr, &any), nullptr); // the registry scans the path
-    const std::filesystem::path folder = bundleResources();
-    EXPECT_EQ(folder.parent_path().parent_path().filename(),
-              std::string(variant.name) + ".component");
-    const FinishImages& images = finishImages(folder);
+    const Variant* last = nullptr;
+    for (const Variant& variant : variants) {
+        if (built(variant)) {
+            EXPECT_EQ(bundleResources(variant).parent_path().parent_path().filename(),
+                      std::string(variant.name) + ".component");
+            last = &variant;
+        }
+    }
+    ASSERT_NE(last, nullptr);
+    const FinishImages& images = finishImages(bundleResources(*last));
     ASSERT_TRUE(images.chassis);
     EXPECT_EQ(images.chassis->size().width,
               std::ceil(finish::chassisPixelsPerUnit * finishFrame.width));

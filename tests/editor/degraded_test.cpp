@@ -19,23 +19,26 @@ TEST(Degraded, PanelDrawsItsFlatLayersAndFallbackText) {
     ASSERT_TRUE(finishImages().hardware.empty());
     ASSERT_FALSE(finishImages().chassis);
 
-    const PanelPicture picture;
-    // No meter artwork: only the dark shape under it.
-    EXPECT_LT(luma(picture.at(937, 150)), 0.12);
-    // The face gradient remains, lighter at the top than at the bottom.
-    EXPECT_GT(luma(picture.at(950, 20)), luma(picture.at(950, 290)));
-    EXPECT_GT(luma(picture.at(950, 290)), 0.2);
-    // A screw is its plain gradient head: lightening and darkening smoothly, no slot.
-    double previous = 1;
-    for (double y = 15; y < 29; y += 0.5) {
-        const double l = luma(picture.at(22, y));
-        EXPECT_LE(l, previous + 0.02) << "y " << y;
-        previous = l;
+    for (const Variant& variant : variants) {
+        SCOPED_TRACE(variant.name);
+        const PanelPicture picture(variant);
+        // No meter artwork: only the dark shape under it.
+        EXPECT_LT(luma(picture.at(937, 150)), 0.12);
+        // The face gradient remains, lighter at the top than at the bottom.
+        EXPECT_GT(luma(picture.at(950, 20)), luma(picture.at(950, 290)));
+        EXPECT_GT(luma(picture.at(950, 290)), 0.2);
+        // A screw is its plain gradient head: lightening and darkening smoothly, no slot.
+        double previous = 1;
+        for (double y = 15; y < 29; y += 0.5) {
+            const double l = luma(picture.at(22, y));
+            EXPECT_LE(l, previous + 0.02) << "y " << y;
+            previous = l;
+        }
+        // Ticks and labels in the fallback sans are still there.
+        EXPECT_EQ(picture.brightRuns(knobCentre(variant, 0).x, 40, 0.45).size(), 21u);
+        EXPECT_TRUE(picture.inked({knobCentre(variant, 0).x - 10, 217, 20, 10}, 0.6));
+        EXPECT_TRUE(picture.inked({330, 33, 60, 20}, 0.6)) << "title";
     }
-    // Ticks and labels in the fallback sans are still there.
-    EXPECT_EQ(picture.brightRuns(knobCentre(0).x, 40, 0.45).size(), 21u);
-    EXPECT_TRUE(picture.inked({knobCentre(0).x - 10, 217, 20, 10}, 0.6));
-    EXPECT_TRUE(picture.inked({330, 33, 60, 20}, 0.6)) << "title";
 }
 
 TEST(Degraded, KnobKeepsItsPointerWithoutTheCapTexture) {

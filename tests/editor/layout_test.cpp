@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,7 @@ namespace {
 
 using namespace parameter;
 
-TEST(Layout, KnobsTitleAndCentresOfTheVariant) {
+TEST(Layout, KnobsTitleAndCentresOfEachVariant) {
     struct Expected {
         const char* title;
         std::vector<std::uint32_t> knobs;
@@ -20,7 +22,7 @@ TEST(Layout, KnobsTitleAndCentresOfTheVariant) {
         std::vector<double> centres;
         std::size_t levelIndex;
     };
-    const Expected variants[] = {
+    const Expected expected[] = {
         {"ORVANE ONE",
          {drive, tone, level, output},
          {"DRIVE", "TONE", "LEVEL", "OUT"},
@@ -38,15 +40,21 @@ TEST(Layout, KnobsTitleAndCentresOfTheVariant) {
           656.16666666666663, 756},
          5},
     };
-    const Expected& e = variants[ORVANE_VARIANT - 1];
-    EXPECT_EQ(variant.title, e.title);
-    ASSERT_EQ(std::vector<std::uint32_t>(knobs.begin(), knobs.end()), e.knobs);
-    for (std::size_t i = 0; i < knobs.size(); ++i) {
-        EXPECT_EQ(definitions[knobs[i]].label, e.labels[i]);
-        EXPECT_DOUBLE_EQ(knobCentre(i).x, e.centres[i]) << "knob " << i;
-        EXPECT_EQ(knobCentre(i).y, 166);
+    static_assert(std::size(expected) == variants.size());
+    for (std::size_t k = 0; k < variants.size(); ++k) {
+        const Variant& variant = variants[k];
+        const Expected& e = expected[k];
+        SCOPED_TRACE(variant.name);
+        const std::span<const std::uint32_t> knobs = variant.knobs();
+        EXPECT_EQ(variant.title, e.title);
+        ASSERT_EQ(std::vector<std::uint32_t>(knobs.begin(), knobs.end()), e.knobs);
+        for (std::size_t i = 0; i < knobs.size(); ++i) {
+            EXPECT_EQ(definitions[knobs[i]].label, e.labels[i]);
+            EXPECT_DOUBLE_EQ(knobCentre(variant, i).x, e.centres[i]) << "knob " << i;
+            EXPECT_EQ(knobCentre(variant, i).y, 166);
+        }
+        EXPECT_EQ(knobs[e.levelIndex], level);
     }
-    EXPECT_EQ(knobs[e.levelIndex], level);
 }
 
 TEST(Layout, NeedleTipLookup) {

@@ -17,7 +17,7 @@ using test::knobIndex;
 using Log = std::vector<std::string>;
 
 gfx::Point knobPoint(std::size_t i) {
-    return {knobCentre(i).x, knobCentreY};
+    return {knobCentre(variant, i).x, knobCentreY};
 }
 
 TEST(PanelDrag, FollowsThePointersOffsetFromTheMouseDown) {
@@ -114,13 +114,13 @@ TEST(PanelClick, ResetsKnobsTogglesTheSwitchAndMissesBetweenRegions) {
         {"click on LOW CUT", std::nullopt, {69, 168}, 1, 0, {"B8", "8=1", "E8"}},
         {"click at a knob region's right edge",
          std::nullopt,
-         {knobCentre(0).x + 44, 166},
+         {knobCentre(variant, 0).x + 44, 166},
          1,
          0,
          {}},
         {"click between knobs",
          std::nullopt,
-         {(knobCentre(0).x + knobCentre(1).x) / 2, 166},
+         {(knobCentre(variant, 0).x + knobCentre(variant, 1).x) / 2, 166},
          1,
          0,
          {}},
@@ -219,7 +219,7 @@ TEST(PanelToolTips, OneRegionPerKnobThenTheSwitchWithTheirTexts) {
         const std::uint32_t id = knob ? knobs[i] : parameter::lowCut;
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(g.userData), id + 1);
         EXPECT_EQ(g.owner, r.panel.get());
-        const gfx::Rect expected = knob ? gfx::Rect{lefts[ORVANE_VARIANT - 1][i], 110, 84, 144}
+        const gfx::Rect expected = knob ? gfx::Rect{lefts[digitOf(variant) - 1][i], 110, 84, 144}
                                         : gfx::Rect{39, 102, 60, 130};
         EXPECT_NEAR(g.rect.x, expected.x, 1e-4);
         EXPECT_EQ(g.rect.y, expected.y);

@@ -4,26 +4,49 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
 namespace orvane::editor {
 namespace {
 
 using gfx::luma;
 
-class Panel : public ::testing::Test {
+// Each variant's static panel, drawn once per test process.
+class Panel : public ::testing::TestWithParam<std::size_t> {
 protected:
-    static void SetUpTestSuite() {
-        finishImages(ORVANE_FINISH_DIR);
-        picture = std::make_unique<PanelPicture>();
+    static void SetUpTestSuite() { finishImages(ORVANE_FINISH_DIR); }
+    static void TearDownTestSuite() {
+        for (auto& p : pictures) {
+            p.reset();
+        }
     }
-    static void TearDownTestSuite() { picture.reset(); }
-    static std::unique_ptr<PanelPicture> picture;
+
+    const Variant& variant = variants[GetParam()];
+    const std::span<const std::uint32_t> knobs = variant.knobs();
+    const PanelPicture* picture = [this] {
+        std::unique_ptr<PanelPicture>& p = pictures[GetParam()];
+        if (!p) {
+            p = std::make_unique<PanelPicture>(variant);
+        }
+        return p.get();
+    }();
+
+    static std::array<std::unique_ptr<PanelPicture>, variants.size()> pictures;
 };
 
-std::unique_ptr<PanelPicture> Panel::picture;
+std::array<std::unique_ptr<PanelPicture>, variants.size()> Panel::pictures;
 
-TEST_F(Panel, TickRingsHaveTwentyOneTicksSymmetricAboutTheKnob) {
+std::string nameOf(const ::testing::TestParamInfo<std::size_t>& info) {
+    return std::string(variants[info.param].name);
+}
+
+TEST_P(Panel, TickRingsHaveTwentyOneTicksSymmetricAboutTheKnob) {
     for (std::size_t i = 0; i < knobs.size(); ++i) {
-        const double cx = knobCentre(i).x;
+        const double cx = knobCentre(variant, i).x;
         // All ticks cross radius 40; only the five long ones reach in to 36, where the well's
         // shadow dims the lower ones.
         const std::vector<double> all = picture->brightRuns(cx, 40, 0.45);
@@ -42,9 +65,9 @@ TEST_F(Panel, TickRingsHaveTwentyOneTicksSymmetricAboutTheKnob) {
     }
 }
 
-TEST_F(Panel, WellsAreCentredOnTheVariantsKnobs) {
+TEST_P(Panel, WellsAreCentredOnTheVariantsKnobs) {
     for (std::size_t i = 0; i < knobs.size(); ++i) {
-        const double cx = knobCentre(i).x;
+        const double cx = knobCentre(variant, i).x;
         // The dark recess, from its left edge to its right along the centre line.
         double left = 0, right = 0;
         for (double x = cx - 40; x <= cx + 40; x += 0.5) {
@@ -57,15 +80,15 @@ TEST_F(Panel, WellsAreCentredOnTheVariantsKnobs) {
         EXPECT_NEAR((left + right + 0.5) / 2, cx, 1.0) << "knob " << i;
         // Face between the wells.
         if (i + 1 < knobs.size()) {
-            const double between = (cx + knobCentre(i + 1).x) / 2;
+            const double between = (cx + knobCentre(variant, i + 1).x) / 2;
             EXPECT_GT(luma(picture->at(between, knobCentreY)), 0.2) << "after knob " << i;
         }
     }
 }
 
-TEST_F(Panel, CaptionsBelongToTheirKnobs) {
+TEST_P(Panel, CaptionsBelongToTheirKnobs) {
     for (std::size_t i = 0; i < knobs.size(); ++i) {
-        const double cx = knobCentre(i).x;
+        const double cx = knobCentre(variant, i).x;
         const bool sweep = knobs[i] == parameter::midFrequency;
         EXPECT_EQ(picture->inked({cx - 48, 126, 16, 9}, 0.5), sweep) << "200, knob " << i;
         EXPECT_EQ(picture->inked({cx - 6, 104, 12, 9}, 0.5), sweep) << "1k, knob " << i;
@@ -76,7 +99,7 @@ TEST_F(Panel, CaptionsBelongToTheirKnobs) {
     }
 }
 
-TEST_F(Panel, MeterFaceAndLegend) {
+TEST_P(Panel, MeterFaceAndLegend) {
     // 32 UTF-16 code units, with the typographic dot and minus rather than ASCII stand-ins.
     std::size_t units = 0;
     const std::string_view legend = meterLegend.text;
@@ -105,13 +128,21 @@ TEST_F(Panel, MeterFaceAndLegend) {
     EXPECT_NEAR((left + right + 0.5) / 2, 937, 2);
 }
 
+INSTANTIATE_TEST_SUITE_P(EachVariant, Panel, ::testing::Range<std::size_t>(0, variants.size()),
+                         nameOf);
+
 // Each legend drawn alone at 4x: no pixel of its ink may fall under a screw head or the shadow
 // disc the head casts, so a wider face cannot run the maker's name under the plate's screws.
 TEST(Legends, InkStaysClearOfEveryScrew) {
     constexpr double scale = 4;
     std::vector<Screw> screws(cornerScrews.begin(), cornerScrews.end());
     screws.insert(screws.end(), plateScrews.begin(), plateScrews.end());
-    for (const Legend& legend : staticLegends()) {
+    std::vector<Legend> legends;
+    for (const Variant& variant : variants) {
+        const std::vector<Legend> own = staticLegends(variant);
+        legends.insert(legends.end(), own.begin(), own.end());
+    }
+    for (const Legend& legend : legends) {
         gfx::Bitmap ink(panelSize, scale);
         ink.draw([&] { drawLegend(legend); });
         for (const Screw& s : screws) {

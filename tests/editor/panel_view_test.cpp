@@ -10,6 +10,8 @@
 #include "support/Pixels.h"
 
 #include <cmath>
+#include <string>
+#include <typeinfo>
 
 namespace orvane::editor {
 namespace {
@@ -142,7 +144,8 @@ private:
 TEST(PanelPoll, AReadingThatIsNotANumberCountsAsAFailedRead) {
     const float nan = std::nanf(""), inf = INFINITY;
     const auto needleAfter = [](std::vector<std::array<float, 2>> readings) {
-        auto panel = std::make_shared<Panel>(std::make_unique<Readings>(std::move(readings)), "");
+        auto panel =
+            std::make_shared<Panel>(variant, std::make_unique<Readings>(std::move(readings)), "");
         ui::OffscreenWindow window(panel);
         for (int k = 0; k < 4; ++k) {
             window.advance(poll);
@@ -164,11 +167,11 @@ TEST(PanelNullUnit, DrawsTheDefaultsAndIgnoresTheMouse) {
     window.advance(poll);
     EXPECT_EQ(PanelProbe::values(*panel), defaultValues);
     EXPECT_EQ(PanelProbe::displayVU(*panel), -55);
-    window.mouseDown({knobCentre(0).x, knobCentreY});
+    window.mouseDown({knobCentre(variant, 0).x, knobCentreY});
     EXPECT_FALSE(PanelProbe::dragged(*panel));
     EXPECT_EQ(window.firstResponder(), nullptr);
-    window.mouseDragged({knobCentre(0).x, knobCentreY - 50});
-    window.mouseUp({knobCentre(0).x, knobCentreY - 50});
+    window.mouseDragged({knobCentre(variant, 0).x, knobCentreY - 50});
+    window.mouseUp({knobCentre(variant, 0).x, knobCentreY - 50});
     EXPECT_EQ(PanelProbe::values(*panel), defaultValues);
     const auto bitmap = window.render(1);
     EXPECT_EQ(bitmap->pixel(550, 150).alpha, 255);
@@ -184,13 +187,19 @@ TEST(PanelFactory, HostFindsItThroughTheCocoaUiPropertyAndTheRegistry) {
     const std::string name = host::utf8(info.mCocoaAUViewClass[0]);
     CFRelease(info.mCocoaAUViewBundleLocation);
     CFRelease(info.mCocoaAUViewClass[0]);
-    EXPECT_EQ(name, ORVANE_TEXT(ORVANE_VIEW_FACTORY));
+    // The class names the bundle's entry makes for its variant.
+    const std::string digit = std::to_string(digitOf(variant));
+    EXPECT_EQ(name, "VelmorOrvaneViewFactory" + digit);
     const auto factory = ui::makeViewFactory(name);
     ASSERT_NE(factory, nullptr);
     EXPECT_EQ(factory->interfaceVersion(), 0u);
     EXPECT_EQ(factory->description(), variant.title);
     const auto view = factory->uiViewForAudioUnit(rig.unit(), {400, 300});
     ASSERT_NE(view, nullptr);
+    const ui::View& made = *view;
+    EXPECT_NE(std::string(typeid(made).name()).find("VelmorOrvanePanel" + digit + "E"),
+              std::string::npos)
+        << typeid(made).name();
     EXPECT_EQ(view->frame().width, 1100);
     EXPECT_EQ(view->frame().height, 306);
     EXPECT_TRUE(view->isFlipped());
@@ -259,7 +268,7 @@ TEST(PanelDrawing, EachKnobAndReadoutShowsItsOwnParameter) {
     const auto none = panelWithMoved({});
     for (std::size_t i = 0; i < knobs.size(); ++i) {
         SCOPED_TRACE(definitions[knobs[i]].name);
-        const double cx = knobCentre(i).x;
+        const double cx = knobCentre(variant, i).x;
         const gfx::Rect knob{cx - 18, knobCentreY - 18, 36, 36}, text{cx - 24, 229, 48, 18};
         const auto onlyThis = panelWithMoved({knobs[i]});
         EXPECT_FALSE(same(*onlyThis, *none, knob)) << "the knob turns";
@@ -284,7 +293,7 @@ TEST(PanelDrawing, ReductionLampGlowsWithTheReduction) {
     while (knobs[level] != parameter::level) {
         ++level;
     }
-    const double cx = knobCentre(level).x;
+    const double cx = knobCentre(variant, level).x;
     double darkGlow = 0;
     for (const Case& c : cases) {
         PanelProbe::show(*r.panel, -55, c.gr);

@@ -6,6 +6,7 @@
 #include "platform/ui/OffscreenWindow.h"
 #include "support/Pixels.h"
 #include "support/XServer.h"
+#include "variants/ThisVariant.h"
 
 #include <array>
 #include <memory>
@@ -33,8 +34,8 @@ private:
 // share the main run loop, which this leaves alone.
 inline std::unique_ptr<gfx::Bitmap> panelPicture(const ParameterVector& values, Meters meters,
                                                  double scale) {
-    auto panel = std::make_shared<editor::ORVANE_PANEL>(std::make_unique<Held>(values, meters),
-                                                        ORVANE_FINISH_DIR);
+    auto panel = std::make_shared<editor::Panel>(variant, std::make_unique<Held>(values, meters),
+                                                 ORVANE_FINISH_DIR);
     for (int poll = 0; poll < 60; ++poll) {
         panel->refresh();
     }

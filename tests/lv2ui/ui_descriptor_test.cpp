@@ -35,6 +35,29 @@ TEST(UiLibrary, ExportsOnlyItsDescriptorWhichOffersTheIdleInterface) {
     EXPECT_EQ(exported, std::set<std::string>{"lv2ui_descriptor"});
 }
 
+// One library for every variant: each UI under its own URI, in the order of the variants.
+TEST(UiLibrary, ListsEveryVariantsUi) {
+    void* library = dlopen(ORVANE_LV2_UI_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr);
+    const auto entry =
+        reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(library, "lv2ui_descriptor"));
+    ASSERT_NE(entry, nullptr);
+    std::vector<std::string> listed, expected;
+    for (std::uint32_t i = 0; entry(i) != nullptr; ++i) {
+        listed.emplace_back(entry(i)->URI);
+    }
+    for (const Variant& v : variants) {
+        expected.push_back(lv2::uiUri(v));
+    }
+    EXPECT_EQ(listed, expected);
+    dlclose(library);
+}
+
+// Another variant's plug-in, whose ports are numbered otherwise.
+std::string anotherVariantsPlugin() {
+    return lv2::pluginUri(&variant == &variants[0] ? variants[1] : variants[0]);
+}
+
 TEST(UiInstantiate, NeedsTheHostsWindowAndOneOfItsOwnPlugins) {
     struct Case {
         const char* what;
@@ -47,6 +70,7 @@ TEST(UiInstantiate, NeedsTheHostsWindowAndOneOfItsOwnPlugins) {
         {"no touch feature", {.touch = false}, true},
         {"no parent window", {.parent = false}, false},
         {"another plug-in", {.plugin = "urn:example:another"}, false},
+        {"another variant's plug-in", {.plugin = anotherVariantsPlugin()}, false},
     };
     VirtualDisplay display;
     for (const Case& c : cases) {
@@ -172,6 +196,14 @@ TEST(UiTurtle, TellsHostsItsFeaturesAndTheMeterPortsToSend) {
                             {lv2::monoPluginUri(), vu},
                             {lv2::monoPluginUri(), gr},
                         }));
+    // Its own UI alone: no other variant's is described here.
+    for (const Variant& v : variants) {
+        if (&v != &variant) {
+            LilvNode* other = uri(lv2::uiUri(v));
+            EXPECT_TRUE(objects(other, LV2_CORE__optionalFeature).empty()) << v.name;
+            lilv_node_free(other);
+        }
+    }
 
     lilv_nodes_free(blanks);
     lilv_node_free(notification);

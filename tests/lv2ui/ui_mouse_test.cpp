@@ -67,7 +67,8 @@ TEST_F(UiMouse, DragWritesTheLawsValueToThePortBetweenTouches) {
         ASSERT_NE(rig.handle(), nullptr);
         start(rig, c.from);
         const double s = c.scale > 0 ? c.scale : 1;
-        const int x = int(std::lround(knobCentre(*i).x * s)), y = int(std::lround(166 * s));
+        const int x = int(std::lround(knobCentre(variant, *i).x * s)),
+                  y = int(std::lround(166 * s));
         const int dy = int(std::lround(c.up * s));
         rig.press(x, y, 1000, 0);
         rig.move(x + 7, y - dy / 2, c.state);
@@ -112,7 +113,7 @@ TEST_F(UiMouse, ClicksResetKnobsAndFlipTheSwitch) {
          {"B" + l, l + "=1", "E" + l, "B" + l, l + "=0", "E" + l}},
         {"click between two knobs",
          std::nullopt,
-         {{{(knobCentre(0).x + knobCentre(1).x) / 2, 166}, 1000, 0}},
+         {{{(knobCentre(variant, 0).x + knobCentre(variant, 1).x) / 2, 166}, 1000, 0}},
          {}},
     };
     for (const Case& c : cases) {
@@ -128,7 +129,7 @@ TEST_F(UiMouse, ClicksResetKnobsAndFlipTheSwitch) {
         ASSERT_NE(rig.handle(), nullptr);
         start(rig, 0.8f);
         for (const Click& k : c.clicks) {
-            const gfx::Point at = i ? gfx::Point{knobCentre(*i).x, 166} : k.at;
+            const gfx::Point at = i ? gfx::Point{knobCentre(variant, *i).x, 166} : k.at;
             const int x = int(std::lround(at.x)), y = int(std::lround(at.y));
             rig.press(x, y, k.time, k.state);
             rig.release(x, y, k.state);
@@ -156,7 +157,11 @@ TEST_F(UiMouse, RestingOnAControlShowsItsToolTip) {
         {"Level at twice the scale", level, {}, 2, tip(level)},
         {"Mid Frequency", midFrequency, {}, 1, tip(midFrequency)},
         {"LOW CUT at twice the scale", std::nullopt, {69, 168}, 2, tip(lowCut)},
-        {"between two knobs", std::nullopt, {(knobCentre(0).x + knobCentre(1).x) / 2, 166}, 1, {}},
+        {"between two knobs",
+         std::nullopt,
+         {(knobCentre(variant, 0).x + knobCentre(variant, 1).x) / 2, 166},
+         1,
+         {}},
     };
     for (const Case& c : cases) {
         const std::optional<std::size_t> i = c.knob ? knobIndex(*c.knob) : std::nullopt;
@@ -167,7 +172,7 @@ TEST_F(UiMouse, RestingOnAControlShowsItsToolTip) {
         UiRig rig({.scale = c.scale});
         ASSERT_NE(rig.handle(), nullptr);
         start(rig, 0.5f);
-        const gfx::Point at = i ? gfx::Point{knobCentre(*i).x, 166} : c.at;
+        const gfx::Point at = i ? gfx::Point{knobCentre(variant, *i).x, 166} : c.at;
         const int x = int(std::lround(at.x * c.scale)), y = int(std::lround(at.y * c.scale));
         // A few idles after each event: the server may pass it on a little later.
         rig.hover(x, y);
@@ -195,7 +200,8 @@ TEST_F(UiMouse, AToolTipIsReadableInkOnPaperInABorder) {
         UiRig rig({.scale = scale});
         ASSERT_NE(rig.handle(), nullptr);
         start(rig, 0.5f);
-        rig.hover(int(std::lround(knobCentre(0).x * scale)), int(std::lround(166 * scale)));
+        rig.hover(int(std::lround(knobCentre(variant, 0).x * scale)),
+                  int(std::lround(166 * scale)));
         rig.run(3);
         rig.run(20);
         const std::vector<Screen> tips = rig.toolTipPictures();
@@ -234,7 +240,7 @@ TEST_F(UiMouse, WithoutTouchTheValuesStillGoOut) {
     UiRig rig({.touch = false});
     ASSERT_NE(rig.handle(), nullptr);
     start(rig, 0);
-    const int x = int(std::lround(knobCentre(0).x));
+    const int x = int(std::lround(knobCentre(variant, 0).x));
     rig.press(x, 166, 1000);
     rig.move(x, 166 - 31);
     rig.release(x, 166 - 31);
@@ -249,7 +255,7 @@ TEST_F(UiMouse, AKnobKeepsItsValueWhenTheHostSendsNothingBack) {
     UiRig rig;
     ASSERT_NE(rig.handle(), nullptr);
     start(rig, 0);
-    const int x = int(std::lround(knobCentre(0).x));
+    const int x = int(std::lround(knobCentre(variant, 0).x));
     rig.press(x, 166, 1000);
     rig.move(x, 166 - 31);
     rig.release(x, 166 - 31);

@@ -176,7 +176,10 @@ public:
 private:
     ParameterVector storedValues() {
         ParameterVector values;
-        Globals()->GetParameterValues(values); // all nine exist from construction
+        const ausdk::AUElement& globals = *Globals();
+        for (std::uint32_t id = 0; id < parameterCount; ++id) {
+            values[id] = globals.GetParameter(id); // all nine exist from construction
+        }
         return values;
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/FactoryPreset.h"
 #include "core/Parameters.h"
+#include "variants/Identity.h"
 #include "variants/ThisVariant.h"
 
 #include <cstdint>
@@ -13,29 +14,34 @@
 // the mono and stereo plug-ins and their UI always agree on an index.
 namespace orvane::lv2 {
 
-// A name in lower case with spaces as the given separator, e.g. "mid-frequency".
-inline std::string lowerCase(std::string_view name, char space) {
-    std::string lower;
-    for (const char c : name) {
-        lower += c == ' ' ? space : static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return lower;
-}
-
 // The bundle folder's stem and the plug-in binary's name, e.g. orvane-three.
-inline std::string bundleName() {
-    return "orvane-" + lowerCase(variant.name.substr(std::string_view("Orvane").size()), ' ');
+inline std::string bundleName(const Variant& v) {
+    return stemOf(v);
 }
 
 // The stereo plug-in, e.g. https://velmor.com/plugins/orvane-three
+inline std::string pluginUri(const Variant& v) {
+    return pageOf(v);
+}
+inline std::string monoPluginUri(const Variant& v) {
+    return pluginUri(v) + "-mono";
+}
+inline std::string uiUri(const Variant& v) {
+    return pluginUri(v) + "#ui";
+}
+
+// The same for the variant this build is for, while its users are built once per variant.
+inline std::string bundleName() {
+    return bundleName(variant);
+}
 inline std::string pluginUri() {
-    return "https://velmor.com/plugins/" + bundleName();
+    return pluginUri(variant);
 }
 inline std::string monoPluginUri() {
-    return pluginUri() + "-mono";
+    return monoPluginUri(variant);
 }
 inline std::string uiUri() {
-    return pluginUri() + "#ui";
+    return uiUri(variant);
 }
 
 // Every control port first, so that the mono and stereo plug-ins share the indices the UI uses:
@@ -81,7 +87,7 @@ constexpr std::int32_t controlPortOf(std::uint32_t id) {
 // A parameter as a patch:property in timed changes and in saved state, e.g.
 // https://velmor.com/plugins/orvane#mid-frequency; the same in every variant.
 inline std::string parameterUri(std::uint32_t id) {
-    return "https://velmor.com/plugins/orvane#" + lowerCase(definitions[id].name, '-');
+    return urlRoot() + lowerCase(productName, ' ') + "#" + lowerCase(definitions[id].name, '-');
 }
 
 // A preset of a plug-in (pluginUri() or monoPluginUri()) by its name, the factory preset's

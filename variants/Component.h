@@ -1,29 +1,20 @@
 #pragma once
 
-#include "variants/Codes.h"
+#include "variants/Identity.h"
 #include "variants/ThisVariant.h"
 
-#include <array>
 #include <cstdint>
-#include <string_view>
 
-// How hosts find and tell apart the three deliverables: component codes, bundle identifiers,
-// exported names. The Info.plist of each bundle is written from these at build time.
+// The component bundle of the variant this build is for: its codes, and the names its entry
+// exports and registers.
 namespace orvane {
 
+// This build's subtype, as the unit reads it until it asks subtypeOf its variant as the rest do.
 struct Registration {
     std::uint32_t subtype;
-    std::string_view bundleIdentifier;
 };
 
-inline constexpr std::array<Registration, 3> registrations{{
-    {fourCharCode("Orv1"), "com.velmor.orvane.one"},
-    {fourCharCode("Orv2"), "com.velmor.orvane.two"},
-    {fourCharCode("Orv3"), "com.velmor.orvane.three"},
-}};
-static_assert(registrations.size() == variants.size());
-
-inline constexpr const Registration& registration = registrations[ORVANE_VARIANT - 1];
+inline constexpr Registration registration{subtypeOf(variant)};
 
 } // namespace orvane
 

@@ -4,12 +4,14 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 
+#include <string>
+
 namespace orvane {
 
 // This variant's bundle, found by its identifier among the bundles the process has loaded;
 // null when it is not among them. Not retained.
 inline CFBundleRef ownBundle() {
-    const std::string_view id = registration.bundleIdentifier;
+    const std::string id = bundleIdentifierOf(variant);
     const CFStringRef identifier =
         CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(id.data()),
                                 CFIndex(id.size()), kCFStringEncodingUTF8, false);

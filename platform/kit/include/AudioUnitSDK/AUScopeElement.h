@@ -50,7 +50,8 @@ public:
     }
     void SetParameter(AudioUnitParameterID paramID, AudioUnitParameterValue value,
                       bool okWhenInitialized = false) {
-        ThrowExceptionIfError(SetParameterOrError(paramID, value, okWhenInitialized));
+        const OSStatus err = SetParameterOrError(paramID, value, okWhenInitialized);
+        ThrowExceptionIf(err != noErr, err);
     }
 
     // A retained copy is kept; NULL clears it.
@@ -110,9 +111,6 @@ public:
     // Points the list at another list's buffers (same buffer count).
     void SetBufferList(const AudioBufferList& other) noexcept;
     AudioBufferList& GetBufferList() const noexcept { return *mList; }
-    Float32* GetChannelData(UInt32 channel) const noexcept {
-        return static_cast<Float32*>(mList->mBuffers[channel].mData);
-    }
     // Hands the list's pointers and sizes to the caller.
     void CopyBufferListTo(AudioBufferList& destination) const noexcept;
     // Copies the samples into the caller's buffers.

@@ -2,7 +2,9 @@
 // identity and the AudioComponents entry that hosts' component registries read. Run by the
 // build, so the registration never drifts from the constants the unit itself uses.
 
+#include "orvane/Product.h"
 #include "variants/Component.h"
+#include "variants/Identity.h"
 #include "variants/ThisVariant.h"
 
 #include <CoreFoundation/CoreFoundation.h>
@@ -55,24 +57,28 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string name(variant.name);
+    std::vector<CFTypeRef> tags;
+    for (const std::string_view tag : componentTags) {
+        tags.push_back(text(tag));
+    }
     const CFDictionaryRef component = dictionary({
         {"type", text(fourCharText(componentType))},
-        {"subtype", text(fourCharText(registration.subtype))},
+        {"subtype", text(fourCharText(subtypeOf(variant)))},
         {"manufacturer", text(fourCharText(manufacturerCode))},
-        {"name", text(std::string(manufacturerName) + ": " + name)},
-        {"description", text("Console channel strip")},
+        {"name", text(std::string(vendor) + ": " + name)},
+        {"description", text(product::description)},
         {"version",
-         integer(ORVANE_VERSION_MAJOR << 16 | ORVANE_VERSION_MINOR << 8 | ORVANE_VERSION_PATCH)},
-        {"factoryFunction", text(ORVANE_TEXT(ORVANE_FACTORY))},
-        {"tags", array({text("Effects"), text("Equalizer"), text("Dynamics"), text("Distortion")})},
+         integer(product::versionMajor << 16 | product::versionMinor << 8 | product::versionPatch)},
+        {"factoryFunction", text(ORVANE_FACTORY_NAME)},
+        {"tags", array(tags)},
     });
     const CFDictionaryRef info = dictionary({
-        {"CFBundleIdentifier", text(registration.bundleIdentifier)},
+        {"CFBundleIdentifier", text(bundleIdentifierOf(variant))},
         {"CFBundleName", text(name)},
         {"CFBundleExecutable", text(name)},
         {"CFBundlePackageType", text("BNDL")},
-        {"CFBundleVersion", text(ORVANE_VERSION)},
-        {"CFBundleShortVersionString", text(ORVANE_VERSION)},
+        {"CFBundleVersion", text(product::version)},
+        {"CFBundleShortVersionString", text(product::version)},
         {"AudioComponents", array({component})},
     });
     const CFDataRef xml =

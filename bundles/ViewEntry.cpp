@@ -3,8 +3,10 @@
 // unit's Cocoa-UI property gives.
 #include "editor/ViewFactory.h"
 #include "variants/Component.h"
-#include "variants/ThisVariant.h"
+#include "variants/Variant.h"
 
+#define ORVANE_JOIN_(a, b) a##b
+#define ORVANE_JOIN(a, b) ORVANE_JOIN_(a, b)
 #define ORVANE_PANEL ORVANE_JOIN(VelmorOrvanePanel, ORVANE_VARIANT)
 #define ORVANE_VIEW_FACTORY ORVANE_JOIN(VelmorOrvaneViewFactory, ORVANE_VARIANT)
 
@@ -17,7 +19,7 @@ public:
 
 class ORVANE_VIEW_FACTORY final : public ViewFactory {
 public:
-    ORVANE_VIEW_FACTORY() : ViewFactory(variant) {}
+    ORVANE_VIEW_FACTORY() : ViewFactory(variants[ORVANE_VARIANT - 1]) {}
 
 private:
     std::shared_ptr<Panel> makePanel(const Variant& v, std::unique_ptr<Connection> connection,
@@ -30,9 +32,8 @@ private:
 
 namespace {
 
-[[maybe_unused]] const bool registered =
-    ui::registerViewFactoryClass(orvane::viewFactoryClass(orvane::variant), [] {
-        return std::unique_ptr<ui::ViewFactory>(new orvane::editor::ORVANE_VIEW_FACTORY);
-    });
+[[maybe_unused]] const bool registered = ui::registerViewFactoryClass(
+    orvane::viewFactoryClass(orvane::variants[ORVANE_VARIANT - 1]),
+    [] { return std::unique_ptr<ui::ViewFactory>(new orvane::editor::ORVANE_VIEW_FACTORY); });
 
 } // namespace

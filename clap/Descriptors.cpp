@@ -2,6 +2,9 @@
 
 #include "clap/Descriptors.h"
 
+#include "orvane/Product.h"
+#include "variants/Identity.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -9,28 +12,6 @@
 namespace orvane::clap {
 
 namespace {
-
-// e.g. orvane-three, the stem of the identifiers com.velmor.orvane-three and
-// com.velmor.orvane-three-mono (whose names are OrvaneThree and OrvaneThree Mono).
-std::string lowerName(const Variant& variant) {
-    std::string lower = "orvane-";
-    for (const char c : variant.name.substr(std::string_view("Orvane").size())) {
-        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return lower;
-}
-
-// Where hosts file them: an effect for mixing, a channel strip of saturation, equalisation and
-// compression.
-constexpr const char* stereoFeatures[] = {
-    "audio-effect",         "mixing", "equalizer", "compressor", "distortion", "filter", "stereo",
-    "velmor:channel-strip", nullptr};
-constexpr const char* monoFeatures[] = {
-    "audio-effect",         "mixing", "equalizer", "compressor", "distortion", "filter", "mono",
-    "velmor:channel-strip", nullptr};
-
-constexpr const char* description =
-    "Console channel strip: low cut, drive, equalisation, one-knob compressor, output trim";
 
 // The texts the descriptors point into, for the module's life.
 struct Texts {
@@ -42,22 +23,24 @@ struct Texts {
 constexpr std::size_t kindCount = 2 * variants.size();
 
 struct Table {
+    std::string vendorName{vendor};
+    std::string description{product::longDescription};
     std::array<Texts, kindCount> texts;
     std::array<PluginKind, kindCount> kinds;
 
     Table() {
         for (std::size_t k = 0; k < kindCount; ++k) {
             const Variant& variant = variants[k / 2];
-            const bool mono = k % 2 == 1;
+            const std::uint32_t channels = k % 2 == 0 ? 2 : 1;
             Texts& t = texts[k];
-            t.id = "com.velmor." + lowerName(variant) + (mono ? "-mono" : "");
-            t.name = std::string(variant.name) + (mono ? " Mono" : "");
-            t.url = "https://velmor.com/plugins/" + lowerName(variant);
+            t.id = clapIdOf(variant, channels);
+            t.name = clapNameOf(variant, channels);
+            t.url = pageOf(variant);
             kinds[k] = {&variant,
-                        mono ? 1u : 2u,
-                        {clapVersion, t.id.c_str(), t.name.c_str(), "Velmor", t.url.c_str(),
-                         t.url.c_str(), t.url.c_str(), ORVANE_CLAP_VERSION, description,
-                         mono ? monoFeatures : stereoFeatures}};
+                        channels,
+                        {clapVersion, t.id.c_str(), t.name.c_str(), vendorName.c_str(),
+                         t.url.c_str(), t.url.c_str(), t.url.c_str(), product::version,
+                         description.c_str(), clapFeaturesOf(channels)}};
         }
     }
 };

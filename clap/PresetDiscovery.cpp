@@ -5,7 +5,7 @@
 
 #include "clap/PresetDiscovery.h"
 #include "core/Presets.h"
-#include "variants/Codes.h"
+#include "variants/Identity.h"
 
 #include <cstring>
 #include <new>
@@ -26,10 +26,10 @@ struct Provider {
     const clap_plugin_factory_t& plugins;
 };
 
-const std::string vendor(manufacturerName);
+const std::string vendorName(vendor);
 
 const clap_preset_discovery_provider_descriptor_t descriptor{
-    clapVersion, "com.velmor.orvane.presets", "Orvane presets", vendor.c_str()};
+    clapVersion, "com.velmor.orvane.presets", "Orvane presets", vendorName.c_str()};
 
 Provider& providerOf(const clap_preset_discovery_provider_t* provider) {
     return *static_cast<Provider*>(provider->provider_data);

@@ -26,6 +26,6 @@ add_custom_command(OUTPUT ${ORVANE_CHANGELOG}
 add_custom_target(orvane_documents ALL DEPENDS ${ORVANE_MANUAL} ${ORVANE_CHANGELOG})
 
 install(FILES ${ORVANE_MANUAL} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-# A version without a Debian revision (0.1.1) is a native package's, whose changelog is changelog.gz.
+# A version without a Debian revision (as ours) is a native package's, whose changelog is changelog.gz.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${ORVANE_CHANGELOG}
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/orvane)

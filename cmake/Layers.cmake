@@ -43,3 +43,10 @@ orvane_include_root(clap clap)
 orvane_include_root(x11 x11)
 # Our declarations of the VST 3 ABI and what the VST 3 edition builds on them.
 orvane_include_root(vst3 vst3)
+# What the build knows of the product (CMakeLists.txt): its version, vendor, domain and
+# descriptions, as "orvane/Product.h", for the bundles' descriptions, the panel and the host.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/Product.h.in
+               ${ORVANE_INCLUDE_ROOTS}/product/orvane/Product.h @ONLY)
+add_library(orvane_root_product INTERFACE)
+target_include_directories(orvane_root_product INTERFACE ${ORVANE_INCLUDE_ROOTS}/product)
+target_link_libraries(orvane_root_variants INTERFACE orvane_root_product)

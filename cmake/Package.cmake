@@ -4,17 +4,31 @@
 # links (cmake/PackageDepends.cmake); every binary is stripped, as Debian ships them.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvane)
-set(CPACK_PACKAGE_VENDOR Velmor)
-set(CPACK_PACKAGE_CONTACT "Velmor <plugins@velmor.com>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "Console channel-strip plug-ins OrvaneOne, OrvaneTwo and OrvaneThree")
-# Debian wraps nothing: the lines are kept under 80 characters here.
-set(CPACK_PACKAGE_DESCRIPTION
-    "Three console channel-strip effects: low cut, drive, equaliser, one-knob
-compressor, output trim and VU meter. Each comes as an LV2 plug-in (stereo and
-mono, with its editor), as a CLAP plug-in (stereo and mono, with its editor)
-and as a component bundle, with the orvane command that renders audio through
-them, plots, validates and pictures them, and keeps their presets.")
+set(CPACK_PACKAGE_VENDOR ${ORVANE_VENDOR})
+set(CPACK_PACKAGE_CONTACT "${ORVANE_VENDOR} <plugins@${ORVANE_DOMAIN}>")
+list(JOIN ORVANE_VARIANT_NAMES ", " names)
+string(REGEX REPLACE ", ([^,]*)$" " and \\1" names "${names}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION} plug-ins ${names}")
+# Debian wraps nothing, so the paragraph is wrapped here, under 80 characters a line.
+set(paragraph "${ORVANE_LONG_DESCRIPTION}, with a VU meter, in three variants. Each comes as an \
+LV2 plug-in (stereo and mono, with its editor), as a CLAP plug-in (stereo and mono, with its \
+editor) and as a component bundle, with the orvane command that renders audio through them, \
+plots, validates and pictures them, and keeps their presets.")
+set(CPACK_PACKAGE_DESCRIPTION "")
+set(line "")
+string(REPLACE " " ";" words "${paragraph}")
+foreach(word IN LISTS words)
+  string(LENGTH "${line} ${word}" length)
+  if(line STREQUAL "")
+    set(line "${word}")
+  elseif(length LESS 80)
+    string(APPEND line " ${word}")
+  else()
+    string(APPEND CPACK_PACKAGE_DESCRIPTION "${line}\n")
+    set(line "${word}")
+  endif()
+endforeach()
+string(APPEND CPACK_PACKAGE_DESCRIPTION "${line}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -47,11 +47,3 @@ private:
 };
 
 } // namespace orvane
-
-#ifdef ORVANE_VARIANT
-#include "variants/ThisVariant.h"
-
-namespace orvane {
-using Engine = BasicEngine<variant.equaliser>;
-} // namespace orvane
-#endif

@@ -8,6 +8,7 @@
 #include "editor/Primitives.h"
 #include "editor/Readout.h"
 #include "editor/Shapes.h"
+#include "orvane/Product.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Gradient.h"
 
@@ -29,7 +30,7 @@ constexpr Rect bezelSource = finish::knobWell;
 constexpr double lampY = 94;
 // Gain reduction that lights the lamp fully.
 constexpr float fullReduction = 7;
-constexpr const char* version = "0.1.1";
+constexpr const char* version = product::version;
 
 gfx::Color srgb(int r, int g, int b) {
     return gfx::Color::srgb(r / 255.0, g / 255.0, b / 255.0);

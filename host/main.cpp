@@ -4,6 +4,7 @@
 
 #include "Commands.h"
 #include "Failure.h"
+#include "orvane/Product.h"
 
 #include <CLI/CLI.hpp>
 
@@ -89,7 +90,7 @@ struct CommandLine {
     std::string folder = "orvane-demo";
 
     CommandLine() {
-        app.set_version_flag("--version", std::string("orvane ") + ORVANE_VERSION,
+        app.set_version_flag("--version", std::string("orvane ") + orvane::product::version,
                              "Prints the version and exits");
         app.require_subcommand(1);
         app.footer("The plug-ins are found in AUDIO_COMPONENT_PATH (colon-separated), then "

@@ -6,7 +6,9 @@
 #include "core/Presets.h"
 #include "core/RenderDriver.h"
 #include "lv2/Ports.h"
-#include "variants/Component.h"
+#include "lv2/ThisBundle.h"
+#include "orvane/Product.h"
+#include "variants/Identity.h"
 #include "variants/ThisVariant.h"
 
 #include <charconv>
@@ -152,19 +154,18 @@ std::string audioPort(const std::string& uri, std::uint32_t port, std::uint32_t 
 std::string plugin(const std::string& uri, std::uint32_t channels) {
     const std::string name = std::string(variant.name) + (channels == 1 ? " (mono)" : "");
     std::ostringstream out;
-    // Hosts file plug-ins under one class of LV2 core; a channel strip's sits with the dynamics.
     // The project is what its maintainer and name belong to.
-    out << iri(uri) << "\n    a lv2:Plugin , lv2:DynamicsPlugin , doap:Project ;\n    doap:name "
-        << quoted(name) << " ;\n    doap:maintainer [ foaf:name " << quoted(manufacturerName)
-        << " ] ;\n    lv2:minorVersion " << ORVANE_VERSION_MINOR << " ;\n    lv2:microVersion "
-        << ORVANE_VERSION_PATCH
+    out << iri(uri) << "\n    a lv2:Plugin , " << lv2Class << " , doap:Project ;\n    doap:name "
+        << quoted(name) << " ;\n    doap:maintainer [ foaf:name " << quoted(vendor)
+        << " ] ;\n    lv2:minorVersion " << product::versionMinor << " ;\n    lv2:microVersion "
+        << product::versionPatch
         << " ;\n"
         // No standard LV2 property carries a tail time, so it is stated for people to read.
         << "    rdfs:comment "
-        << quoted("Console channel strip. Latency: none. Tail: " + decimal(float(tailSeconds)) +
-                  " s of output after the input stops.")
+        << quoted(std::string(product::description) + ". Latency: none. Tail: " +
+                  decimal(float(tailSeconds)) + " s of output after the input stops.")
         << " ;\n    lv2:optionalFeature lv2:hardRTCapable , urid:map , state:threadSafeRestore ;"
-        << "\n    lv2:extensionData state:interface ;\n    ui:ui " << iri(uiUri())
+        << "\n    lv2:extensionData state:interface ;\n    ui:ui " << iri(uiUri(variant))
         << " ;\n    pg:mainInput " << iri(groupUri(uri, true)) << " ;\n    pg:mainOutput "
         << iri(groupUri(uri, false)) << " ;\n    lv2:port ";
     for (std::uint32_t port = 0; port < controlPortCount; ++port) {
@@ -235,10 +236,10 @@ std::string allPresets() {
 }
 
 std::string manifest() {
-    const std::string name = bundleName();
+    const std::string name = bundleName(variant);
     std::ostringstream out;
     out << prefixes;
-    for (const std::string& uri : {pluginUri(), monoPluginUri()}) {
+    for (const std::string& uri : {pluginUri(variant), monoPluginUri(variant)}) {
         out << iri(uri) << "\n    a lv2:Plugin ;\n    lv2:binary <" << name
             << ".so> ;\n    rdfs:seeAlso <" << name << ".ttl> .\n\n";
         for (const Preset& p : presets) {
@@ -247,7 +248,7 @@ std::string manifest() {
         }
     }
     // The editor, built beside the plug-ins into the same bundle.
-    out << iri(uiUri()) << "\n    a ui:X11UI ;\n    ui:binary <" << name
+    out << iri(uiUri(variant)) << "\n    a ui:X11UI ;\n    ui:binary <" << name
         << "-ui.so> ;\n    rdfs:seeAlso <" << name << "-ui.ttl> .\n";
     return out.str();
 }
@@ -267,11 +268,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = std::string(argv[1]) + "/";
-    const bool written =
-        write(folder + "manifest.ttl", manifest()) &&
-        write(folder + bundleName() + ".ttl",
-              prefixes + plugin(pluginUri(), 2) + plugin(monoPluginUri(), 1) + parameters()) &&
-        write(folder + "presets.ttl", allPresets());
+    const bool written = write(folder + "manifest.ttl", manifest()) &&
+                         write(folder + bundleName(variant) + ".ttl",
+                               prefixes + plugin(pluginUri(variant), 2) +
+                                   plugin(monoPluginUri(variant), 1) + parameters()) &&
+                         write(folder + "presets.ttl", allPresets());
     if (!written) {
         std::fprintf(stderr, "%s: cannot write the Turtle files into %s\n", argv[0], argv[1]);
         return 1;

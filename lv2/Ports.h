@@ -2,6 +2,7 @@
 
 #include "core/FactoryPreset.h"
 #include "core/Parameters.h"
+#include "variants/Identity.h"
 #include "variants/Variant.h"
 
 #include <cstdint>
@@ -13,23 +14,14 @@
 // the mono and stereo plug-ins and their UI always agree on an index.
 namespace orvane::lv2 {
 
-// A name in lower case with spaces as the given separator, e.g. "mid-frequency".
-inline std::string lowerCase(std::string_view name, char space) {
-    std::string lower;
-    for (const char c : name) {
-        lower += c == ' ' ? space : static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return lower;
-}
-
 // The bundle folder's stem and the plug-in binary's name, e.g. orvane-three.
 inline std::string bundleName(const Variant& v) {
-    return "orvane-" + lowerCase(v.name.substr(std::string_view("Orvane").size()), ' ');
+    return stemOf(v);
 }
 
 // The stereo plug-in, e.g. https://velmor.com/plugins/orvane-three
 inline std::string pluginUri(const Variant& v) {
-    return "https://velmor.com/plugins/" + bundleName(v);
+    return pageOf(v);
 }
 inline std::string monoPluginUri(const Variant& v) {
     return pluginUri(v) + "-mono";
@@ -73,7 +65,7 @@ constexpr std::int32_t controlPortOf(const Variant& v, std::uint32_t id) {
 // A parameter as a patch:property in timed changes and in saved state, e.g.
 // https://velmor.com/plugins/orvane#mid-frequency; the same in every variant.
 inline std::string parameterUri(std::uint32_t id) {
-    return "https://velmor.com/plugins/orvane#" + lowerCase(definitions[id].name, '-');
+    return urlRoot() + lowerCase(productName, ' ') + "#" + lowerCase(definitions[id].name, '-');
 }
 
 // A preset of a plug-in (pluginUri() or monoPluginUri()) by its name, the factory preset's
@@ -83,65 +75,3 @@ inline std::string presetUri(const std::string& plugin, std::string_view name = 
 }
 
 } // namespace orvane::lv2
-
-// The same for the variant a target is built for, for the code still built once per variant.
-#ifdef ORVANE_VARIANT
-#include "variants/ThisVariant.h"
-
-namespace orvane::lv2 {
-
-inline std::string bundleName() {
-    return bundleName(variant);
-}
-inline std::string pluginUri() {
-    return pluginUri(variant);
-}
-inline std::string monoPluginUri() {
-    return monoPluginUri(variant);
-}
-inline std::string uiUri() {
-    return uiUri(variant);
-}
-inline constexpr std::uint32_t controlPortCount = portLayout(variant).controls;
-inline constexpr std::uint32_t vuPort = portLayout(variant).vu;
-inline constexpr std::uint32_t gainReductionPort = portLayout(variant).gainReduction;
-inline constexpr std::uint32_t enabledPort = portLayout(variant).enabled;
-inline constexpr std::uint32_t eventsPort = portLayout(variant).events;
-inline constexpr std::uint32_t firstAudioPort = portLayout(variant).firstAudio;
-constexpr std::uint32_t audioInputPort(std::uint32_t channel) {
-    return firstAudioPort + channel;
-}
-constexpr std::uint32_t audioOutputPort(std::uint32_t channel, std::uint32_t channels) {
-    return firstAudioPort + channels + channel;
-}
-constexpr std::uint32_t portCount(std::uint32_t channels) {
-    return firstAudioPort + 2 * channels;
-}
-
-constexpr std::int32_t controlPortOf(std::uint32_t id) {
-    return controlPortOf(variant, id);
-}
-// The lv2:symbol of a port of the plug-in with that many channels, e.g. mid_frequency, in_l.
-inline std::string portSymbol(std::uint32_t port, std::uint32_t channels) {
-    if (port < controlPortCount) {
-        return lowerCase(definitions[variant.exposed[port]].name, '_');
-    }
-    switch (port) {
-    case vuPort:
-        return "vu_level";
-    case gainReductionPort:
-        return "gain_reduction";
-    case enabledPort:
-        return "enabled";
-    case eventsPort:
-        return "events";
-    default:
-        break;
-    }
-    const std::uint32_t audio = port - firstAudioPort;
-    const std::string stem = audio < channels ? "in" : "out";
-    return channels == 1 ? stem : stem + (audio % channels == 0 ? "_l" : "_r");
-}
-
-} // namespace orvane::lv2
-#endif

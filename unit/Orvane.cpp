@@ -136,7 +136,7 @@ OSStatus Orvane::GetParameterList(AudioUnitScope scope, AudioUnitParameterID* li
 
 // Host thread. Nothing changes unless the whole state is one this unit could have saved.
 OSStatus Orvane::RestoreState(CFPropertyListRef state) {
-    if (!velmorstate::validate(state, definitions, registrationOf(instance.variant()).subtype,
+    if (!velmorstate::validate(state, definitions, subtypeOf(instance.variant()),
                                manufacturerCode)) {
         return kAudioUnitErr_InvalidPropertyValue;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/StateValue.h"
+#include "variants/Codes.h"
 
 #include <CoreFoundation/CoreFoundation.h>
 
@@ -18,8 +19,6 @@
 namespace velmorstate {
 
 namespace detail {
-
-inline constexpr std::int64_t effectType = 0x61756678; // 'aufx'
 
 // A number that reads as a double without loss.
 inline std::optional<double> number(CFTypeRef value) {
@@ -83,8 +82,10 @@ bool blobIsValid(CFTypeRef value, const Definitions& definitions) {
         return false;
     }
     const auto data = static_cast<CFDataRef>(value);
+    // A header of three words, then an identifier and a value for each parameter saved.
+    constexpr CFIndex longest = 12 + 8 * CFIndex(std::tuple_size_v<Definitions>);
     const CFIndex length = CFDataGetLength(data);
-    if (length < 20 || length > 84 || length % 8 != 4) {
+    if (length < 20 || length > longest || length % 8 != 4) {
         return false;
     }
     const UInt8* bytes = CFDataGetBytePtr(data);
@@ -139,7 +140,7 @@ bool validate(CFPropertyListRef state, const Definitions& definitions, std::uint
         !integer(dict, CFSTR("manufacturer"), manufacturer)) {
         return false;
     }
-    if (has(CFSTR("type")) && !integer(dict, CFSTR("type"), effectType)) {
+    if (has(CFSTR("type")) && !integer(dict, CFSTR("type"), orvane::componentType)) {
         return false;
     }
     if (has(CFSTR("name")) && !isString(value(CFSTR("name")), 4096)) {

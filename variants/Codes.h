@@ -19,7 +19,6 @@ inline std::string fourCharText(std::uint32_t code) {
 
 inline constexpr std::uint32_t componentType = fourCharCode("aufx");
 inline constexpr std::uint32_t manufacturerCode = fourCharCode("Velm");
-inline constexpr std::string_view manufacturerName = "Velmor";
 
 // Read-only, global scope, element 0: the VU level (0 VU = -18 dBFS RMS) and the gain
 // reduction in dB, two native floats. The editor polls it; a host may read it after a render.

@@ -4,12 +4,14 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 
+#include <string>
+
 namespace orvane {
 
 // The variant's bundle, found by its identifier among the bundles the process has loaded; null
 // when it is not among them. Not retained.
 inline CFBundleRef ownBundle(const Variant& v) {
-    const std::string_view id = registrationOf(v).bundleIdentifier;
+    const std::string id = bundleIdentifierOf(v);
     const CFStringRef identifier =
         CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(id.data()),
                                 CFIndex(id.size()), kCFStringEncodingUTF8, false);

@@ -20,12 +20,4 @@ constexpr bool isExposed(std::uint32_t id) {
     return variant.exposes(id);
 }
 
-inline constexpr const Registration& registration = registrationOf(variant);
-
 } // namespace orvane
-
-// Exported names carry the variant's digit.
-#define ORVANE_JOIN_(a, b) a##b
-#define ORVANE_JOIN(a, b) ORVANE_JOIN_(a, b)
-#define ORVANE_TEXT_(a) #a
-#define ORVANE_TEXT(a) ORVANE_TEXT_(a)

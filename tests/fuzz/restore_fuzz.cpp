@@ -115,7 +115,7 @@ CFMutableDictionaryRef state(FuzzedDataProvider& in) {
     } keys[] = {
         {"version", 0},
         {"type", 0x61756678},
-        {"subtype", double(registration.subtype)},
+        {"subtype", double(subtypeOf(variant))},
         {"manufacturer", double(manufacturerCode)},
         {"data", 0},
         {"name", 0},

@@ -2,8 +2,9 @@
 
 #include "core/Parameters.h"
 #include "core/RenderDriver.h"
-#include "tests/VariantUnderTest.h"
 #include "lv2/Ports.h"
+#include "lv2/ThisBundle.h"
+#include "tests/VariantUnderTest.h"
 #include "variants/ThisVariant.h"
 
 #include <cmath>

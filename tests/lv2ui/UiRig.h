@@ -2,6 +2,7 @@
 
 #include "VirtualDisplay.h"
 #include "lv2/Ports.h"
+#include "lv2/ThisBundle.h"
 #include "support/XErrors.h"
 #include "support/XServer.h"
 

@@ -130,7 +130,7 @@ TEST(UnitState, RefusesForeignOrMalformedStatesAndChangesNothing) {
         {"as saved", [](auto) {}, noErr},
         {"no type", [](auto d) { drop(d, "type"); }, noErr},
         {"another deliverable's subtype",
-         [](auto d) { put(d, "subtype", number(registration.subtype ^ 0x3)); },
+         [](auto d) { put(d, "subtype", number(subtypeOf(variant) ^ 0x3)); },
          kAudioUnitErr_InvalidPropertyValue},
         {"no manufacturer", [](auto d) { drop(d, "manufacturer"); },
          kAudioUnitErr_InvalidPropertyValue},

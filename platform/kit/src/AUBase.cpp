@@ -232,7 +232,7 @@ void AUBase::PropertyChanged(AudioUnitPropertyID inID, AudioUnitScope inScope,
     }
 }
 
-OSStatus AUBase::AddRenderNotification(AURenderCallback inProc, void* inRefCon) {
+OSStatus AUBase::SetRenderNotification(AURenderCallback inProc, void* inRefCon) {
     if (inProc == nullptr) {
         return kAudio_ParamError;
     }

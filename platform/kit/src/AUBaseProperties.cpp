@@ -181,7 +181,7 @@ OSStatus AUBase::DispatchGetProperty(AudioUnitPropertyID inID, AudioUnitScope in
         return status;
     }
     case kAudioUnitProperty_MakeConnection:
-        write(outData, Input(inElement)->GetConnection());
+        write(outData, Input(inElement).GetConnection());
         return noErr;
     case kAudioUnitProperty_SampleRate:
         write(outData, GetStreamFormat(inScope, inElement).mSampleRate);
@@ -229,7 +229,7 @@ OSStatus AUBase::DispatchGetProperty(AudioUnitPropertyID inID, AudioUnitScope in
     case kAudioUnitProperty_ParameterValueStrings:
         return GetParameterValueStrings(inScope, inElement, static_cast<CFArrayRef*>(outData));
     case kAudioUnitProperty_SetRenderCallback:
-        write(outData, Input(inElement)->GetInputCallback());
+        write(outData, Input(inElement).GetInputCallback());
         return noErr;
     case kAudioUnitProperty_FactoryPresets:
         return GetPresets(static_cast<CFArrayRef*>(outData));
@@ -343,7 +343,7 @@ OSStatus AUBase::DispatchSetProperty(AudioUnitPropertyID inID, AudioUnitScope in
             return kAudioUnitErr_InvalidPropertyValue;
         }
         const auto callback = read<AURenderCallbackStruct>(inData);
-        Input(inElement)->SetInputCallback(callback.inputProc, callback.inputProcRefCon);
+        Input(inElement).SetInputCallback(callback.inputProc, callback.inputProcRefCon);
         return noErr;
     }
     case kAudioUnitProperty_ElementName:
@@ -397,7 +397,7 @@ OSStatus AUBase::DispatchRemovePropertyValue(AudioUnitPropertyID inID, AudioUnit
 }
 
 OSStatus AUBase::SetConnection(const AudioUnitConnection& connection) {
-    AUInputElement* input = Input(connection.destInputNumber);
+    AUInputElement& input = Input(connection.destInputNumber);
     if (connection.sourceAudioUnit != nullptr) {
         // The input takes the source's output format.
         AudioStreamBasicDescription format{};
@@ -408,7 +408,7 @@ OSStatus AUBase::SetConnection(const AudioUnitConnection& connection) {
         if (status != noErr) {
             return status;
         }
-        const AudioStreamBasicDescription previous = input->GetStreamFormat();
+        const AudioStreamBasicDescription previous = input.GetStreamFormat();
         if (std::memcmp(&format, &previous, sizeof format) != 0) {
             if (!ValidFormat(kAudioUnitScope_Input, connection.destInputNumber, format)) {
                 return kAudioUnitErr_FormatNotSupported;
@@ -416,13 +416,15 @@ OSStatus AUBase::SetConnection(const AudioUnitConnection& connection) {
             if (!StreamFormatWritable(kAudioUnitScope_Input, connection.destInputNumber)) {
                 return kAudioUnitErr_PropertyNotWritable;
             }
-            ThrowExceptionIfError(ChangeStreamFormat(kAudioUnitScope_Input,
-                                                     connection.destInputNumber, previous, format));
+            if (const OSStatus err = ChangeStreamFormat(
+                    kAudioUnitScope_Input, connection.destInputNumber, previous, format)) {
+                return err;
+            }
             PropertyChanged(kAudioUnitProperty_StreamFormat, kAudioUnitScope_Input,
                             connection.destInputNumber);
         }
     }
-    input->SetConnection(connection);
+    input.SetConnection(connection);
     return noErr;
 }
 

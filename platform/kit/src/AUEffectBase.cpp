@@ -8,8 +8,8 @@ AUEffectBase::AUEffectBase(AudioComponentInstance audioUnit, bool inProcessesInP
     : AUBase(audioUnit, 1, 1), mProcessesInPlace(inProcessesInPlace) {}
 
 OSStatus AUEffectBase::Initialize() {
-    const SInt32 in = static_cast<SInt32>(Input(0)->NumberChannels());
-    const SInt32 out = static_cast<SInt32>(Output(0)->NumberChannels());
+    const SInt32 in = static_cast<SInt32>(Input(0).NumberChannels());
+    const SInt32 out = static_cast<SInt32>(Output(0).NumberChannels());
     const AUChannelInfo* infos = nullptr;
     const UInt32 count = SupportedNumChannels(&infos);
     if (count == 0) {
@@ -40,7 +40,7 @@ bool AUEffectBase::StreamFormatWritable(AudioUnitScope scope, AudioUnitElement e
     }
     // An input fed by a connection takes its source's format.
     return scope != kAudioUnitScope_Input ||
-           Input(element)->GetConnection().sourceAudioUnit == nullptr;
+           Input(element).GetConnection().sourceAudioUnit == nullptr;
 }
 
 OSStatus AUEffectBase::GetPropertyInfo(AudioUnitPropertyID inID, AudioUnitScope inScope,
@@ -111,8 +111,8 @@ OSStatus AUEffectBase::Render(AudioUnitRenderActionFlags& ioActionFlags,
     if (!HasInput(0)) {
         return kAudioUnitErr_NoConnection;
     }
-    AUInputElement& input = *Input(0);
-    AUOutputElement& output = *Output(0);
+    AUInputElement& input = Input(0);
+    AUOutputElement& output = Output(0);
     OSStatus status = input.PullInput(ioActionFlags, inTimeStamp, 0, inNumberFrames);
     if (status != noErr) {
         return status;

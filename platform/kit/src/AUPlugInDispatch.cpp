@@ -1,3 +1,5 @@
+#include "Log.h"
+
 #include <AudioUnitSDK/AUPlugInDispatch.h>
 
 #include <cstddef>
@@ -246,7 +248,7 @@ OSStatus Render(void* self, AudioUnitRenderActionFlags* ioActionFlags,
 }
 
 OSStatus AddRenderNotify(void* self, AURenderCallback proc, void* userData) {
-    return quiet(self, [&](AUBase& unit) { return unit.AddRenderNotification(proc, userData); });
+    return quiet(self, [&](AUBase& unit) { return unit.SetRenderNotification(proc, userData); });
 }
 
 OSStatus RemoveRenderNotify(void* self, AURenderCallback proc, void* userData) {

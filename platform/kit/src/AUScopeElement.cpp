@@ -33,28 +33,12 @@ bool AUElement::HasParameterID(AudioUnitParameterID paramID) const noexcept {
 }
 
 Expected<AudioUnitParameterValue>
-AUElement::GetParameterOrError(AudioUnitParameterID paramID) const noexcept {
+AUElement::SearchParameter(AudioUnitParameterID paramID) const noexcept {
     const Parameter* p = Find(paramID);
     if (p == nullptr) {
         return Unexpected<OSStatus>{kAudioUnitErr_InvalidParameter};
     }
     return p->value.load(std::memory_order_relaxed);
-}
-
-bool AUElement::GetParameterValues(std::span<AudioUnitParameterValue> values) const noexcept {
-    // Identifiers ascend without repeats, so when the last wanted one sits at its own index, each
-    // of the others does too.
-    const std::size_t count = values.size();
-    if (count == 0) {
-        return true;
-    }
-    if (count > mParameters.size() || mParameters[count - 1].id != count - 1) {
-        return false;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        values[i] = mParameters[i].value.load(std::memory_order_relaxed);
-    }
-    return true;
 }
 
 OSStatus AUElement::SetParameterOrError(AudioUnitParameterID paramID, AudioUnitParameterValue value,

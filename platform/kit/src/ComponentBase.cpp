@@ -1,3 +1,5 @@
+#include "Log.h"
+
 #include <AudioUnitSDK/ComponentBase.h>
 
 #include <syslog.h>

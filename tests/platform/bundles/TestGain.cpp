@@ -17,9 +17,9 @@ class TestGain final : public ausdk::AUEffectBase {
 public:
     explicit TestGain(AudioComponentInstance instance) : AUEffectBase(instance, false) {
         CreateElements();
-        ausdk::ThrowExceptionIfError(Globals()->SetParameterOrError(gain, 1));
-        ausdk::ThrowExceptionIfError(Globals()->SetParameterOrError(peak, 0));
-        ausdk::ThrowExceptionIfError(Globals()->SetParameterOrError(hidden, 0.5f));
+        Globals()->SetParameter(gain, 1);
+        Globals()->SetParameter(peak, 0);
+        Globals()->SetParameter(hidden, 0.5f);
         SetAFactoryPresetAsCurrent({0, CFSTR("Unity")});
     }
 

@@ -13,7 +13,7 @@ namespace ausdk {
 
 class AUBase : public ComponentBase {
 public:
-    static constexpr UInt32 kDefaultMaxFramesPerSlice = 1156;
+    static constexpr UInt32 kAUDefaultMaxFramesPerSlice = 1156;
 
     AUBase(AudioComponentInstance inInstance, UInt32 numInputElements, UInt32 numOutputElements,
            UInt32 numGroupElements = 0);
@@ -90,7 +90,7 @@ public:
                       UInt32 inBusNumber, UInt32 inNumberFrames, AudioBufferList& ioData) noexcept;
     virtual OSStatus Render(AudioUnitRenderActionFlags& ioActionFlags,
                             const AudioTimeStamp& inTimeStamp, UInt32 inNumberFrames);
-    OSStatus AddRenderNotification(AURenderCallback inProc, void* inRefCon);
+    OSStatus SetRenderNotification(AURenderCallback inProc, void* inRefCon);
     OSStatus RemoveRenderNotification(AURenderCallback inProc, void* inRefCon);
 
     // Stream formats and frames.
@@ -102,7 +102,6 @@ public:
                                         const AudioStreamBasicDescription& inNewFormat);
     const AudioStreamBasicDescription& GetStreamFormat(AudioUnitScope inScope,
                                                        AudioUnitElement inElement);
-    virtual void SetMaxFramesPerSlice(UInt32 nFrames);
     UInt32 GetMaxFramesPerSlice() const noexcept { return mMaxFramesPerSlice; }
     virtual bool BusCountWritable(AudioUnitScope) { return false; }
 
@@ -122,7 +121,6 @@ public:
     // Makes a factory preset current without touching parameters; false for a negative number or
     // a missing name.
     bool SetAFactoryPresetAsCurrent(const AUPreset& inPreset);
-    AUPreset GetCurrentPreset() const noexcept { return mCurrentPreset; }
 
     // Scopes and elements.
     AUScope& GetScope(AudioUnitScope inScope);
@@ -134,17 +132,19 @@ public:
     }
     AUIOElement* GetIOElement(AudioUnitScope inScope, AudioUnitElement inElement);
     AUElement* Globals() const noexcept { return mGlobals.GetElement(0); }
-    AUInputElement* Input(AudioUnitElement inElement) const {
-        return static_cast<AUInputElement*>(mInputs.SafeGetElement(inElement));
+    AUInputElement& Input(AudioUnitElement inElement) const {
+        return *static_cast<AUInputElement*>(mInputs.SafeGetElement(inElement));
     }
-    AUOutputElement* Output(AudioUnitElement inElement) const {
-        return static_cast<AUOutputElement*>(mOutputs.SafeGetElement(inElement));
+    AUOutputElement& Output(AudioUnitElement inElement) const {
+        return *static_cast<AUOutputElement*>(mOutputs.SafeGetElement(inElement));
     }
     bool HasInput(AudioUnitElement inElement) const noexcept {
         auto* input = static_cast<AUInputElement*>(mInputs.GetElement(inElement));
         return input != nullptr && input->IsActive();
     }
-    UInt32 GetRenderQuality() const noexcept { return mRenderQuality; }
+
+protected:
+    virtual void SetMaxFramesPerSlice(UInt32 nFrames);
 
 private:
     void ReallocateBuffers();
@@ -170,7 +170,7 @@ private:
     UInt32 mInitialInputs, mInitialOutputs, mInitialGroups;
     bool mElementsCreated = false;
     bool mInitialized = false;
-    UInt32 mMaxFramesPerSlice = kDefaultMaxFramesPerSlice;
+    UInt32 mMaxFramesPerSlice = kAUDefaultMaxFramesPerSlice;
     // Cleared by Reset, which a host may call on its own thread while the render thread renders.
     std::atomic<bool> mHasRendered{false};
     Float64 mLastSampleTime = 0;

@@ -48,6 +48,8 @@ public:
     virtual void SetBypassEffect(bool inFlag) noexcept {
         mBypassEffect.store(inFlag, std::memory_order_relaxed);
     }
+
+protected:
     virtual bool ShouldBypassEffect() const noexcept { return IsBypassEffect(); }
 
 private:

@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <memory>
-#include <span>
 #include <vector>
 
 namespace ausdk {
@@ -30,13 +29,16 @@ public:
     void GetParameterList(AudioUnitParameterID* outList) const noexcept;
     bool HasParameterID(AudioUnitParameterID paramID) const noexcept;
 
-    // Any thread, the render thread included: no lock, no allocation.
+    // Any thread, the render thread included: no lock, no allocation. Units usually number
+    // their parameters from 0, so the identifier is tried as an index first, in line: a unit
+    // reading all of them in every render call pays a load and a compare for each.
     Expected<AudioUnitParameterValue>
-    GetParameterOrError(AudioUnitParameterID paramID) const noexcept;
-    // Any thread, the render thread included: the values of parameters 0 to values.size() - 1
-    // in one pass, for a unit that reads all of them in every render call. False, with nothing
-    // written, unless all of them exist.
-    bool GetParameterValues(std::span<AudioUnitParameterValue> values) const noexcept;
+    GetParameterOrError(AudioUnitParameterID paramID) const noexcept {
+        if (paramID < mParameters.size() && mParameters[paramID].id == paramID) [[likely]] {
+            return mParameters[paramID].value.load(std::memory_order_relaxed);
+        }
+        return SearchParameter(paramID);
+    }
     // Writes a known parameter from any thread. An unknown one is created, which only the owning
     // thread may do and only while the unit is uninitialised (or okWhenInitialized);
     // otherwise kAudioUnitErr_InvalidParameter.
@@ -48,7 +50,8 @@ public:
     }
     void SetParameter(AudioUnitParameterID paramID, AudioUnitParameterValue value,
                       bool okWhenInitialized = false) {
-        ThrowExceptionIfError(SetParameterOrError(paramID, value, okWhenInitialized));
+        const OSStatus err = SetParameterOrError(paramID, value, okWhenInitialized);
+        ThrowExceptionIf(err != noErr, err);
     }
 
     // A retained copy is kept; NULL clears it.
@@ -69,6 +72,8 @@ private:
         }
     };
     const Parameter* Find(AudioUnitParameterID paramID) const noexcept;
+    // GetParameterOrError for identifiers that are not their own index.
+    Expected<AudioUnitParameterValue> SearchParameter(AudioUnitParameterID paramID) const noexcept;
 
     AUBase& mAudioUnit;
     std::vector<Parameter> mParameters; // ascending identifiers
@@ -106,9 +111,6 @@ public:
     // Points the list at another list's buffers (same buffer count).
     void SetBufferList(const AudioBufferList& other) noexcept;
     AudioBufferList& GetBufferList() const noexcept { return *mList; }
-    Float32* GetChannelData(UInt32 channel) const noexcept {
-        return static_cast<Float32*>(mList->mBuffers[channel].mData);
-    }
     // Hands the list's pointers and sizes to the caller.
     void CopyBufferListTo(AudioBufferList& destination) const noexcept;
     // Copies the samples into the caller's buffers.

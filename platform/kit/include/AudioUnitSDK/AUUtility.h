@@ -1,5 +1,5 @@
 #pragma once
-// The kit's error type, a value-or-status result, and its log.
+// The kit's error type and a value-or-status result.
 
 #include <AudioToolbox/AudioToolbox.h>
 
@@ -21,14 +21,11 @@ public:
     throw AUException(err);
 }
 
-inline void ThrowExceptionIfError(OSStatus err) {
-    if (err != noErr) {
+inline void ThrowExceptionIf(bool condition, OSStatus err) {
+    if (condition) {
         Throw(err);
     }
 }
-
-// Writes one line to the system log (syslog). Never on the render thread.
-void LogError(const char* where, OSStatus err) noexcept;
 
 template <class E>
 struct Unexpected {

@@ -6,8 +6,8 @@
 // Each figure is the best of several repeats, in ns per stereo frame; the ratio is to the bare
 // engine. Run from the build folder: bench/unit_bench.
 #include "Workload.h"
-#include "tests/VariantUnderTest.h"
 #include "host/Plugin.h"
+#include "tests/VariantUnderTest.h"
 #include "variants/ThisVariant.h"
 
 #include <array>

@@ -6,8 +6,8 @@
 #include "platform/ui/OffscreenWindow.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewFactory.h"
+#include "tests/VariantUnderTest.h"
 #include "variants/Component.h"
-#include "variants/ThisVariant.h"
 
 #include <cstdlib>
 #include <memory>

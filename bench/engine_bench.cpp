@@ -3,7 +3,6 @@
 // "x realtime" how many times faster than real time one instance runs.
 #include "Workload.h"
 #include "tests/VariantUnderTest.h"
-#include "variants/ThisVariant.h"
 
 #include <benchmark/benchmark.h>
 

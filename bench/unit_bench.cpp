@@ -8,7 +8,6 @@
 #include "Workload.h"
 #include "host/Plugin.h"
 #include "tests/VariantUnderTest.h"
-#include "variants/ThisVariant.h"
 
 #include <array>
 #include <chrono>

@@ -1,11 +1,11 @@
-// Writes the Info.plist of the bundle for the variant this program is built for: the bundle's
-// identity and the AudioComponents entry that hosts' component registries read. Run by the
-// build, so the registration never drifts from the constants the unit itself uses.
+// Writes the Info.plist of the bundle of the variant named on the command line, whose factory
+// function the build names: the bundle's identity and the AudioComponents entry that hosts'
+// component registries read. Run by the build, so the registration never drifts from the
+// constants the unit itself uses.
 
 #include "orvane/Product.h"
 #include "variants/Component.h"
 #include "variants/Identity.h"
-#include "variants/ThisVariant.h"
 
 #include <CoreFoundation/CoreFoundation.h>
 
@@ -52,10 +52,13 @@ CFArrayRef array(const std::vector<CFTypeRef>& values) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s INFO_PLIST\n", argv[0]);
+    const Variant* named = argc == 4 ? variantNamed(argv[1]) : nullptr;
+    if (named == nullptr) {
+        std::fprintf(stderr, "usage: %s VARIANT FACTORY_FUNCTION INFO_PLIST\n", argv[0]);
         return 2;
     }
+    const Variant& variant = *named;
+    const char* path = argv[3];
     const std::string name(variant.name);
     std::vector<CFTypeRef> tags;
     for (const std::string_view tag : componentTags) {
@@ -69,7 +72,7 @@ int main(int argc, char** argv) {
         {"description", text(product::description)},
         {"version",
          integer(product::versionMajor << 16 | product::versionMinor << 8 | product::versionPatch)},
-        {"factoryFunction", text(ORVANE_FACTORY_NAME)},
+        {"factoryFunction", text(argv[2])},
         {"tags", array(tags)},
     });
     const CFDictionaryRef info = dictionary({
@@ -84,7 +87,7 @@ int main(int argc, char** argv) {
     const CFDataRef xml =
         CFPropertyListCreateData(nullptr, info, kCFPropertyListXMLFormat_v1_0, 0, nullptr);
     CFRelease(info);
-    std::FILE* out = std::fopen(argv[1], "wb");
+    std::FILE* out = std::fopen(path, "wb");
     const bool written = xml != nullptr && out != nullptr &&
                          std::fwrite(CFDataGetBytePtr(xml), 1, std::size_t(CFDataGetLength(xml)),
                                      out) == std::size_t(CFDataGetLength(xml));
@@ -93,7 +96,7 @@ int main(int argc, char** argv) {
         CFRelease(xml);
     }
     if (!written || !closed) {
-        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
+        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], path);
         return 1;
     }
     return 0;

@@ -14,7 +14,7 @@
 # (bundles in ~/.audio-components). The Info.plist template is filled by
 # configure_file(@ONLY) with BUNDLE_NAME, BUNDLE_EXECUTABLE, FACTORY_FUNCTION and
 # PROJECT_VERSION, plus any variable the caller has set. A generator program is run by the build
-# with the Info.plist's path as its argument instead. INSTALL puts the bundle in
+# with the bundle's name, its factory function and the Info.plist's path as its arguments instead. INSTALL puts the bundle in
 # ORVANE_COMPONENT_INSTALL_DIR (cmake/Install.cmake).
 
 include(${CMAKE_CURRENT_LIST_DIR}/Module.cmake)
@@ -44,7 +44,7 @@ function(orvane_add_bundle target)
 
   if(arg_INFO_PLIST_GENERATOR)
     add_custom_command(OUTPUT ${contents}/Info.plist
-      COMMAND ${arg_INFO_PLIST_GENERATOR} ${contents}/Info.plist
+      COMMAND ${arg_INFO_PLIST_GENERATOR} ${arg_NAME} ${arg_FACTORY} ${contents}/Info.plist
       DEPENDS ${arg_INFO_PLIST_GENERATOR}
       COMMENT "Writing ${arg_NAME}.component/Contents/Info.plist"
       VERBATIM)

@@ -50,3 +50,20 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/Product.h.in
 add_library(orvane_root_product INTERFACE)
 target_include_directories(orvane_root_product INTERFACE ${ORVANE_INCLUDE_ROOTS}/product)
 target_link_libraries(orvane_root_variants INTERFACE orvane_root_product)
+
+# orvane_compile_alone(<name> ROOTS <target>... HEADERS <header>...): an object library whose
+# sources each include one header and nothing else, compiled with the given include roots alone;
+# so a header-only layer whose header reaches past its arrows, or leans on an include it does not
+# make itself, fails the build as a compiled layer would.
+function(orvane_compile_alone name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ROOTS;HEADERS")
+  set(sources)
+  foreach(header IN LISTS arg_HEADERS)
+    string(MAKE_C_IDENTIFIER ${header} stem)
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/alone/${stem}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n" @ONLY)
+    list(APPEND sources ${source})
+  endforeach()
+  add_library(${name} OBJECT ${sources})
+  target_link_libraries(${name} PRIVATE ${arg_ROOTS})
+endfunction()

@@ -1,6 +1,6 @@
 #include "editor/BundleResources.h"
 
-#include "variants/OwnBundle.h"
+#include "variants/Identity.h"
 
 #include <CoreFoundation/CoreFoundation.h>
 
@@ -9,7 +9,10 @@
 namespace orvane::editor {
 
 std::filesystem::path bundleResources(const Variant& variant) {
-    const CFBundleRef bundle = ownBundle(variant);
+    const CFStringRef identifier = CFStringCreateWithCString(
+        nullptr, bundleIdentifierOf(variant).c_str(), kCFStringEncodingUTF8);
+    const CFBundleRef bundle = CFBundleGetBundleWithIdentifier(identifier);
+    CFRelease(identifier);
     if (bundle == nullptr) {
         return {};
     }

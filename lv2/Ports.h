@@ -74,4 +74,28 @@ inline std::string presetUri(const std::string& plugin, std::string_view name = 
     return plugin + "#" + lowerCase(name, '-');
 }
 
+// The lv2:symbol of a port of the variant's plug-in with that many channels, e.g. mid_frequency,
+// in_l.
+inline std::string portSymbol(const Variant& v, std::uint32_t port, std::uint32_t channels) {
+    const PortLayout p = portLayout(v);
+    if (port < p.controls) {
+        return lowerCase(definitions[v.exposed[port]].name, '_');
+    }
+    if (port == p.vu) {
+        return "vu_level";
+    }
+    if (port == p.gainReduction) {
+        return "gain_reduction";
+    }
+    if (port == p.enabled) {
+        return "enabled";
+    }
+    if (port == p.events) {
+        return "events";
+    }
+    const std::uint32_t audio = port - p.firstAudio;
+    const std::string stem = audio < channels ? "in" : "out";
+    return channels == 1 ? stem : stem + (audio % channels == 0 ? "_l" : "_r");
+}
+
 } // namespace orvane::lv2

@@ -8,7 +8,7 @@
 #include "unit/Automation.h"
 #include "unit/StateValidation.h"
 #include "variants/Component.h"
-#include "variants/OwnBundle.h"
+#include "variants/Identity.h"
 
 #include <algorithm>
 #include <array>
@@ -160,7 +160,11 @@ UInt32 Orvane::SupportedNumChannels(const AUChannelInfo** info) {
 }
 
 OSStatus Orvane::describeView(AudioUnitCocoaViewInfo& info) const {
-    const CFBundleRef bundle = ownBundle(instance.variant());
+    // The bundle this unit came from, among those the process has loaded, by its identifier.
+    const CFStringRef identifier = CFStringCreateWithCString(
+        nullptr, bundleIdentifierOf(instance.variant()).c_str(), kCFStringEncodingUTF8);
+    const CFBundleRef bundle = CFBundleGetBundleWithIdentifier(identifier);
+    CFRelease(identifier);
     if (bundle == nullptr) {
         return kAudioUnitErr_InvalidProperty;
     }

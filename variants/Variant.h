@@ -56,6 +56,16 @@ inline constexpr std::array<Variant, 3> variants{{
     {"OrvaneThree", Equaliser::shelvesAndBell, exposure::three, "ORVANE THREE", {157, 599, 6}},
 }};
 
+// The variant of that name (e.g. "OrvaneThree"), or null.
+constexpr const Variant* variantNamed(std::string_view name) {
+    for (const Variant& v : variants) {
+        if (v.name == name) {
+            return &v;
+        }
+    }
+    return nullptr;
+}
+
 static_assert(
     [] {
         for (const Variant& v : variants) {

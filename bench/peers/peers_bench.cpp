@@ -8,8 +8,8 @@
 #include "PeerSettings.h"
 #include "bench/Workload.h"
 #include "host/Plugin.h"
+#include "tests/VariantUnderTest.h"
 #include "variants/Component.h"
-#include "variants/ThisVariant.h"
 
 #include <algorithm>
 #include <array>

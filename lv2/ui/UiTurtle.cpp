@@ -60,9 +60,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s VARIANT UI_TTL\n", argv[0]);
         return 2;
     }
-    const auto variant = std::find_if(orvane::variants.begin(), orvane::variants.end(),
-                                      [&](const orvane::Variant& v) { return v.name == argv[1]; });
-    if (variant == orvane::variants.end()) {
+    const orvane::Variant* variant = orvane::variantNamed(argv[1]);
+    if (variant == nullptr) {
         std::fprintf(stderr, "%s: no variant is named %s\n", argv[0], argv[1]);
         return 2;
     }

@@ -2,7 +2,7 @@
 // (a TYPE:path line on its standard input), lists each plug-in with its name, its audio
 // channels in and out, its parameters and its editor; the scanner's host offers no timers.
 #include "../host/TempFolder.h"
-#include "variants/ThisVariant.h"
+#include "tests/VariantUnderTest.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "editor/Panel.h"
 #include "editor/UnitConnection.h"
 #include "platform/ui/OffscreenWindow.h"
+#include "tests/VariantUnderTest.h"
 #include "unit/UnitRig.h"
-#include "variants/ThisVariant.h"
 
 #include <AudioToolbox/AudioToolbox.h>
 

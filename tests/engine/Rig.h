@@ -2,7 +2,6 @@
 
 #include "core/Parameters.h"
 #include "tests/VariantUnderTest.h"
-#include "variants/ThisVariant.h"
 
 #include <cmath>
 #include <cstddef>

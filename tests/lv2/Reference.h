@@ -3,9 +3,8 @@
 #include "core/Parameters.h"
 #include "core/RenderDriver.h"
 #include "lv2/Ports.h"
-#include "lv2/ThisBundle.h"
 #include "tests/VariantUnderTest.h"
-#include "variants/ThisVariant.h"
+#include "tests/lv2/ThisBundle.h"
 
 #include <cmath>
 #include <cstdint>

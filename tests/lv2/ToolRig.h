@@ -5,7 +5,7 @@
 #include "../support/SoundFile.h"
 #include "Reference.h"
 #include "lv2/Ports.h"
-#include "lv2/ThisBundle.h"
+#include "tests/lv2/ThisBundle.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "platform/ui/OffscreenWindow.h"
 #include "support/Pixels.h"
 #include "support/XServer.h"
-#include "variants/ThisVariant.h"
+#include "tests/VariantUnderTest.h"
 
 #include <array>
 #include <memory>

@@ -2,9 +2,9 @@
 
 #include "VirtualDisplay.h"
 #include "lv2/Ports.h"
-#include "lv2/ThisBundle.h"
 #include "support/XErrors.h"
 #include "support/XServer.h"
+#include "tests/lv2/ThisBundle.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

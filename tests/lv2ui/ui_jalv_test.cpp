@@ -6,7 +6,7 @@
 #include "VirtualDisplay.h"
 #include "core/Parameters.h"
 #include "lv2/Ports.h"
-#include "lv2/ThisBundle.h"
+#include "tests/lv2/ThisBundle.h"
 
 #include <chrono>
 #include <fstream>

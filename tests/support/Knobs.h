@@ -1,6 +1,6 @@
 #pragma once
 
-#include "variants/ThisVariant.h"
+#include "tests/VariantUnderTest.h"
 
 #include <cstdint>
 #include <optional>

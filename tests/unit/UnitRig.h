@@ -2,8 +2,8 @@
 
 #include "core/Parameters.h"
 #include "host/Plugin.h"
+#include "tests/VariantUnderTest.h"
 #include "variants/Component.h"
-#include "variants/ThisVariant.h"
 
 #include <AudioToolbox/AudioToolbox.h>
 

@@ -1,5 +1,5 @@
 #include "core/Parameters.h"
-#include "variants/ThisVariant.h"
+#include "tests/VariantUnderTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
 #pragma once
 
-// The LV2 bundle a program is built for, one build per bundle: the Turtle writer and the
-// per-variant tests. No plug-in code includes it.
+// The port layout and URIs of the variant a per-variant test is built for.
 #include "lv2/Ports.h"
-#include "variants/ThisVariant.h"
+#include "tests/VariantUnderTest.h"
 
 namespace orvane::lv2 {
 
@@ -38,26 +37,8 @@ constexpr std::uint32_t portCount(std::uint32_t channels) {
 constexpr std::int32_t controlPortOf(std::uint32_t id) {
     return controlPortOf(variant, id);
 }
-// The lv2:symbol of a port of the plug-in with that many channels, e.g. mid_frequency, in_l.
 inline std::string portSymbol(std::uint32_t port, std::uint32_t channels) {
-    if (port < controlPortCount) {
-        return lowerCase(definitions[variant.exposed[port]].name, '_');
-    }
-    switch (port) {
-    case vuPort:
-        return "vu_level";
-    case gainReductionPort:
-        return "gain_reduction";
-    case enabledPort:
-        return "enabled";
-    case eventsPort:
-        return "events";
-    default:
-        break;
-    }
-    const std::uint32_t audio = port - firstAudioPort;
-    const std::string stem = audio < channels ? "in" : "out";
-    return channels == 1 ? stem : stem + (audio % channels == 0 ? "_l" : "_r");
+    return portSymbol(variant, port, channels);
 }
 
 } // namespace orvane::lv2

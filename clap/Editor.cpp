@@ -1,7 +1,7 @@
 // The editor and the extensions through which the host shows it and drives it.
 #include "clap/Editor.h"
 
-#include "clap/FinishImages.h"
+#include "x11/FinishImages.h"
 #include "clap/PanelConnection.h"
 #include "clap/Plugin.h"
 #include "clap/Ticker.h"

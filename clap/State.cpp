@@ -1,44 +1,17 @@
-// Saving and loading the nine parameter values through the state extension.
-//
-// A state is a short text: a first line naming the variant and the format's version, then one
-// line per parameter, its identifier and its value written so that it reads back to the same
-// float:
-//
-//   OrvaneThree state 1
-//   0 40
-//   ...
-//   8 1
+// Saving and loading the nine parameter values through the state extension, in the state text
+// every format that saves its own bytes writes (core/StateText.h).
 
 #include "clap/Plugin.h"
+#include "core/StateText.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
 #include <string>
-#include <string_view>
 
 namespace orvane::clap {
 
-namespace {
-
-// Larger than any state this format writes; a longer stream is no state of ours.
-constexpr std::size_t largestState = 1024;
-
-std::string header(const Variant& variant) {
-    return std::string(variant.name) + " state 1";
-}
-
-} // namespace
-
 // All nine values, exposed or not, as the unit saves all nine in its state.
 bool Plugin::save(const clap_ostream_t& stream) const {
-    std::string text = header(variant()) + "\n";
-    const ParameterVector values = instance.values();
-    for (std::uint32_t id = 0; id < parameterCount; ++id) {
-        char line[48];
-        std::snprintf(line, sizeof line, "%u %.9g\n", id, double(values[id]));
-        text += line;
-    }
+    const std::string text = stateText(variant(), instance.values());
     for (std::size_t written = 0; written < text.size();) {
         const std::int64_t n =
             stream.write == nullptr
@@ -52,10 +25,9 @@ bool Plugin::save(const clap_ostream_t& stream) const {
     return true;
 }
 
-// Nothing changes unless the state is whole: this variant's header, each of the nine values
-// once, each one the unit's restore would take (finite, within range, whole for the switch), and
-// nothing else. A state that passes is handed to the audio thread, which takes it whole at its
-// next block, through the instance.
+// Nothing changes unless the state is whole: this variant's state text, each value one the
+// unit's restore would take (finite, within range, whole for the switch). A state that passes is
+// handed to the audio thread, which takes it whole at its next block, through the instance.
 bool Plugin::load(const clap_istream_t& stream) {
     std::string text;
     char buffer[256];
@@ -72,47 +44,12 @@ bool Plugin::load(const clap_istream_t& stream) {
             break;
         }
         text.append(buffer, std::size_t(n));
-        if (text.size() > largestState) {
+        if (text.size() > largestStateText) {
             return false;
         }
     }
-    std::string_view rest = text;
-    const auto line = [&rest]() -> std::optional<std::string_view> {
-        const std::size_t end = rest.find('\n');
-        if (end == std::string_view::npos) {
-            return std::nullopt;
-        }
-        const std::string_view l = rest.substr(0, end);
-        rest.remove_prefix(end + 1);
-        return l;
-    };
-    if (line() != std::optional<std::string_view>(header(variant()))) {
-        return false;
-    }
-    std::array<double, parameterCount> values{};
-    std::array<bool, parameterCount> seen{};
-    for (std::uint32_t k = 0; k < parameterCount; ++k) {
-        const std::optional<std::string_view> l = line();
-        if (!l) {
-            return false;
-        }
-        const char* first = l->data();
-        const char* last = l->data() + l->size();
-        std::uint32_t id = 0;
-        const auto [afterId, idError] = std::from_chars(first, last, id);
-        if (idError != std::errc() || id >= parameterCount || seen[id] || afterId == last ||
-            *afterId != ' ') {
-            return false;
-        }
-        double value = 0;
-        const auto [end, valueError] = std::from_chars(afterId + 1, last, value);
-        if (valueError != std::errc() || end != last) {
-            return false;
-        }
-        seen[id] = true;
-        values[id] = value;
-    }
-    return rest.empty() && instance.load(values);
+    const auto values = stateValues(variant(), text);
+    return values && instance.load(*values);
 }
 
 bool Plugin::load(const ParameterVector& values) {

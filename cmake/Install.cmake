@@ -6,15 +6,16 @@
 #                                       folder: no other package links them, so they need no
 #                                       soname versions and no ldconfig
 #   <prefix>/share/man/man1/orvane.1.gz, <prefix>/share/doc/orvane/{copyright,changelog.gz}
-#   LV2, component bundles, orvane.clap under a prefix in the user's home (the default,
-#                                       ~/.local): ~/.lv2, ~/.audio-components and ~/.clap,
-#                                       where hosts look for a user's plug-ins; under any other
-#                                       prefix (/usr, /usr/local, a package's): <prefix>/lib/lv2,
-#                                       <prefix>/lib/audio-components and <prefix>/lib/clap
+#   LV2, component bundles, orvane.clap, orvane.vst3 under a prefix in the user's home (the
+#                                       default, ~/.local): ~/.lv2, ~/.audio-components, ~/.clap
+#                                       and ~/.vst3, where hosts look for a user's plug-ins;
+#                                       under any other prefix (/usr, /usr/local, a package's):
+#                                       <prefix>/lib/lv2, <prefix>/lib/audio-components,
+#                                       <prefix>/lib/clap and <prefix>/lib/vst3
 #
 # The plug-ins' folders are worked out when installing, from the prefix given then:
-# ORVANE_LV2_INSTALL_DIR, ORVANE_COMPONENT_INSTALL_DIR and ORVANE_CLAP_INSTALL_DIR are
-# destinations for install() that the install script expands.
+# ORVANE_LV2_INSTALL_DIR, ORVANE_COMPONENT_INSTALL_DIR, ORVANE_CLAP_INSTALL_DIR and
+# ORVANE_VST3_INSTALL_DIR are destinations for install() that the install script expands.
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
   set(CMAKE_INSTALL_PREFIX "$ENV{HOME}/.local" CACHE PATH "Install prefix" FORCE)
 endif()
@@ -32,15 +33,19 @@ install(CODE [[
     file(RELATIVE_PATH ORVANE_COMPONENT_DESTINATION "${orvane_prefix}"
          "${ORVANE_HOME}/.audio-components")
     file(RELATIVE_PATH ORVANE_CLAP_DESTINATION "${orvane_prefix}" "${ORVANE_HOME}/.clap")
+    file(RELATIVE_PATH ORVANE_VST3_DESTINATION "${orvane_prefix}" "${ORVANE_HOME}/.vst3")
   else()
     set(ORVANE_LV2_DESTINATION lib/lv2)
     set(ORVANE_COMPONENT_DESTINATION lib/audio-components)
     set(ORVANE_CLAP_DESTINATION lib/clap)
+    set(ORVANE_VST3_DESTINATION lib/vst3)
   endif()
   message(STATUS "LV2 bundles: ${orvane_prefix}/${ORVANE_LV2_DESTINATION}")
   message(STATUS "Component bundles: ${orvane_prefix}/${ORVANE_COMPONENT_DESTINATION}")
   message(STATUS "CLAP module: ${orvane_prefix}/${ORVANE_CLAP_DESTINATION}")
+  message(STATUS "VST 3 module: ${orvane_prefix}/${ORVANE_VST3_DESTINATION}")
 ]])
 set(ORVANE_LV2_INSTALL_DIR [[${ORVANE_LV2_DESTINATION}]])
 set(ORVANE_COMPONENT_INSTALL_DIR [[${ORVANE_COMPONENT_DESTINATION}]])
 set(ORVANE_CLAP_INSTALL_DIR [[${ORVANE_CLAP_DESTINATION}]])
+set(ORVANE_VST3_INSTALL_DIR [[${ORVANE_VST3_DESTINATION}]])

@@ -1,14 +1,15 @@
 # A loadable module that a host opens by path and asks for one entry point.
 #
-#   orvane_export_only(<target> SYMBOL <symbol> NAME <file name> FOLDER <folder>)
+#   orvane_export_only(<target> SYMBOL <symbol>... NAME <file name> FOLDER <folder>)
 #
-# Makes the MODULE library <target> into <folder>/<file name>.so exporting <symbol> alone: hidden
+# Makes the MODULE library <target> into <folder>/<file name>.so exporting the symbols alone: hidden
 # visibility, a version script, the static libraries' symbols kept local (two plug-ins in one
 # process must not bind to each other's copies), and no undefined symbol left at link time.
 function(orvane_export_only target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SYMBOL;NAME;FOLDER" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "NAME;FOLDER" "SYMBOL")
   set(exports ${CMAKE_CURRENT_BINARY_DIR}/${arg_NAME}.exports)
-  file(WRITE ${exports} "{ global: ${arg_SYMBOL}; local: *; };\n")
+  list(JOIN arg_SYMBOL "; " globals)
+  file(WRITE ${exports} "{ global: ${globals}; local: *; };\n")
   set_target_properties(${target} PROPERTIES
     PREFIX ""
     OUTPUT_NAME ${arg_NAME}

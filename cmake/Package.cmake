@@ -1,6 +1,6 @@
 # `cpack -G DEB` (in the build folder) packages everything `cmake --install` installs, under /usr:
-# bin/orvane, lib/orvane/liborvane_*.so, lib/lv2/, lib/audio-components/, lib/clap/, the manual
-# page and share/doc/orvane/. dpkg-shlibdeps names the Debian packages of the libraries it all
+# bin/orvane, lib/orvane/liborvane_*.so, lib/lv2/, lib/audio-components/, lib/clap/, lib/vst3/,
+# the manual page and share/doc/orvane/. dpkg-shlibdeps names the Debian packages of the libraries it all
 # links (cmake/PackageDepends.cmake); every binary is stripped, as Debian ships them.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvane)
@@ -12,7 +12,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION} plug-ins ${names}"
 # Debian wraps nothing, so the paragraph is wrapped here, under 80 characters a line.
 set(paragraph "${ORVANE_LONG_DESCRIPTION}, with a VU meter, in three variants. Each comes as an \
 LV2 plug-in (stereo and mono, with its editor), as a CLAP plug-in (stereo and mono, with its \
-editor) and as a component bundle, with the orvane command that renders audio through them, \
+editor), as a VST 3 plug-in (with its editor) and as a component bundle, with the orvane command that renders audio through them, \
 plots, validates and pictures them, and keeps their presets.")
 set(CPACK_PACKAGE_DESCRIPTION "")
 set(line "")

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # What `cmake --install` and `cpack -G DEB` make of a build folder, in a temporary folder:
 #   a user's install (the prefix under HOME): bin/ and lib/orvane/ under the prefix, the LV2
-#     bundles in ~/.lv2, the component bundles in ~/.audio-components, orvane.clap in ~/.clap; the
-#     installed orvane finds its libraries and the plug-ins there, and Debian's lv2ls finds the
-#     LV2 plug-ins;
+#     bundles in ~/.lv2, the component bundles in ~/.audio-components, orvane.clap in ~/.clap,
+#     orvane.vst3 in ~/.vst3; the installed orvane finds its libraries and the plug-ins there, and
+#     Debian's lv2ls finds the LV2 plug-ins;
 #   a packager's install (DESTDIR, prefix /usr): usr/bin, the libraries in usr/lib/orvane,
-#     usr/lib/lv2, usr/lib/audio-components, usr/lib/clap, the manual page and the copyright
-#     file and changelog, and nothing in it leans on the build folder;
+#     usr/lib/lv2, usr/lib/audio-components, usr/lib/clap, usr/lib/vst3, the manual page and the
+#     copyright file and changelog, and nothing in it leans on the build folder;
 #   the package: the same files, stripped, the Debian packages it depends on, a description
 #     naming every edition, and nothing lintian reports as an error or a warning.
 # usage: install_test.sh BUILD_FOLDER CMAKE CPACK
@@ -63,6 +63,8 @@ for library in plist audiounit gfx ui; do
         fail "no ~/.local/lib/orvane/liborvane_$library.so"
 done
 [ -f "$home/.clap/orvane.clap" ] || fail "no ~/.clap/orvane.clap"
+[ -f "$home/.vst3/orvane.vst3/Contents/x86_64-linux/orvane.so" ] ||
+    fail "no ~/.vst3/orvane.vst3/Contents/x86_64-linux/orvane.so"
 [ "$(names "$home/.lv2" '*')" = "$lv2_bundles" ] || fail "~/.lv2 holds $(ls "$home/.lv2")"
 [ "$(names "$home/.audio-components" '*')" = "$components" ] ||
     fail "~/.audio-components holds $(ls "$home/.audio-components")"
@@ -98,6 +100,12 @@ DESTDIR=$stage "$cmake" --install "$build" --prefix /usr >"$work/stage.log"
     fail "libraries in usr/lib: $(find "$stage/usr/lib" -maxdepth 1 -name '*.so*')"
 [ -f "$stage/usr/lib/clap/orvane.clap" ] || fail "no usr/lib/clap/orvane.clap"
 check_links "$stage/usr/lib/clap/orvane.clap" "$stage/usr/lib"
+vst3_module=$stage/usr/lib/vst3/orvane.vst3/Contents/x86_64-linux/orvane.so
+[ -f "$vst3_module" ] || fail "no usr/lib/vst3/orvane.vst3/Contents/x86_64-linux/orvane.so"
+[ "$(cd "$stage/usr/lib/vst3" && find . | sort | tr '\n' ' ')" = \
+    ". ./orvane.vst3 ./orvane.vst3/Contents ./orvane.vst3/Contents/x86_64-linux ./orvane.vst3/Contents/x86_64-linux/orvane.so " ] ||
+    fail "usr/lib/vst3 holds $(cd "$stage/usr/lib/vst3" && find .)"
+check_links "$vst3_module" "$stage/usr/lib"
 [ "$(names "$stage/usr/lib/lv2" '*')" = "$lv2_bundles" ] || fail "usr/lib/lv2: $(ls "$stage/usr/lib/lv2")"
 [ "$(names "$stage/usr/lib/audio-components" '*')" = "$components" ] ||
     fail "usr/lib/audio-components: $(ls "$stage/usr/lib/audio-components")"
@@ -141,7 +149,7 @@ done
 ! grep -q orvane <<<"$depends" || fail "the package depends on itself: $depends"
 echo "Depends: $depends"
 description=$(dpkg-deb --field "$deb" Description)
-for edition in LV2 CLAP "component bundle" "orvane command"; do
+for edition in LV2 CLAP "VST 3" "component bundle" "orvane command"; do
     grep -q -- "$edition" <<<"$description" || fail "the description names no $edition: $description"
 done
 unpacked=$work/unpacked

@@ -1,6 +1,6 @@
 // The finish images' bytes, read in by the assembler from the build's resources folder
 // (ORVANE_FINISH_DIR). Built without the compiler cache, which would not see the files change.
-#include "clap/FinishImages.h"
+#include "x11/FinishImages.h"
 
 #include "resources/FinishFiles.h"
 
@@ -13,5 +13,5 @@
         ".incbin \"" ORVANE_FINISH_DIR "/" file "\"\n" #symbol "_end:\n"                           \
         ".previous\n")
 
-ORVANE_EMBED(orvane_clap_hardware_png, ORVANE_HARDWARE_FILE);
-ORVANE_EMBED(orvane_clap_chassis_png, ORVANE_CHASSIS_FILE);
+ORVANE_EMBED(orvane_hardware_png, ORVANE_HARDWARE_FILE);
+ORVANE_EMBED(orvane_chassis_png, ORVANE_CHASSIS_FILE);

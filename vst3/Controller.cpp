@@ -1,0 +1,132 @@
+// The edit controller's calls: the parameters hosts list, show and automate, and the editor's
+// edits passed on to the host.
+
+#include "core/ValueText.h"
+#include "vst3/Mapping.h"
+#include "vst3/Plugin.h"
+#include "vst3/Utf16.h"
+#include "vst3/View.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace orvane::vst3plugin {
+
+// The exposed parameters in the variant's list order, then the bypass.
+std::int32_t Plugin::getParameterCount() {
+    return std::int32_t(variant().exposed.size()) + 1;
+}
+
+vst3::tresult Plugin::getParameterInfo(std::int32_t index, vst3::ParameterInfo& info) {
+    const auto& exposed = variant().exposed;
+    if (index < 0 || std::size_t(index) > exposed.size()) {
+        return vst3::invalidArgument;
+    }
+    const vst3::ParamID id = std::size_t(index) == exposed.size() ? bypassId : exposed[index];
+    const Definition& d = *listed(id);
+    info = {};
+    info.id = id;
+    vst3text::copyUtf16(info.title, d.name);
+    vst3text::copyUtf16(info.shortTitle, d.name);
+    vst3text::copyUtf16(info.units, unitSymbol(d.unit));
+    info.stepCount = d.isSwitch ? 1 : 0;
+    info.defaultNormalizedValue = normalisedOf(d, d.defaultValue);
+    info.unitId = vst3::rootUnitId;
+    info.flags = vst3::parameterCanAutomate | (id == bypassId ? vst3::parameterIsBypass : 0);
+    return vst3::resultOk;
+}
+
+vst3::tresult Plugin::getParamStringByValue(vst3::ParamID id, vst3::ParamValue valueNormalized,
+                                            vst3::String128 text) {
+    const Definition* d = listed(id);
+    if (d == nullptr || text == nullptr || !std::isfinite(valueNormalized)) {
+        return vst3::invalidArgument;
+    }
+    // String128 arrives as a pointer: its size is the type's.
+    vst3::String128& out = *reinterpret_cast<vst3::String128*>(text);
+    vst3text::copyUtf16(out, valueText(*d, plainOf(*d, valueNormalized)));
+    return vst3::resultOk;
+}
+
+vst3::tresult Plugin::getParamValueByString(vst3::ParamID id, vst3::char16* text,
+                                            vst3::ParamValue& valueNormalized) {
+    const Definition* d = listed(id);
+    if (d == nullptr || text == nullptr) {
+        return vst3::invalidArgument;
+    }
+    const std::optional<double> v =
+        parseValue(*d, vst3text::utf8FromUtf16(std::u16string_view(text)));
+    if (!v) {
+        return vst3::resultFalse;
+    }
+    valueNormalized = normalisedOf(*d, *v);
+    return vst3::resultOk;
+}
+
+vst3::ParamValue Plugin::normalizedParamToPlain(vst3::ParamID id,
+                                                vst3::ParamValue valueNormalized) {
+    const Definition* d = listed(id);
+    return d == nullptr ? 0 : plainOf(*d, valueNormalized);
+}
+
+vst3::ParamValue Plugin::plainParamToNormalized(vst3::ParamID id, vst3::ParamValue plainValue) {
+    const Definition* d = listed(id);
+    return d == nullptr ? 0 : normalisedOf(*d, plainValue);
+}
+
+vst3::ParamValue Plugin::getParamNormalized(vst3::ParamID id) {
+    const Definition* d = listed(id);
+    return d == nullptr ? 0 : normalisedOf(*d, *value(id));
+}
+
+// Between blocks: in force from the next.
+vst3::tresult Plugin::setParamNormalized(vst3::ParamID id, vst3::ParamValue value) {
+    const Definition* d = listed(id);
+    if (d == nullptr || !std::isfinite(value)) {
+        return vst3::invalidArgument;
+    }
+    if (id == bypassId) {
+        instance.setBypassed(plainOf(*d, value) > 0);
+    } else {
+        instance.set(id, float(plainOf(*d, value)));
+    }
+    return vst3::resultOk;
+}
+
+vst3::tresult Plugin::setComponentHandler(vst3::IComponentHandler* h) {
+    if (h != nullptr) {
+        h->addRef();
+    }
+    if (handler != nullptr) {
+        handler->release();
+    }
+    handler = h;
+    return vst3::resultOk;
+}
+
+vst3::IPlugView* Plugin::createView(vst3::FIDString name) {
+    if (name == nullptr || std::strcmp(name, vst3::editorViewName) != 0) {
+        return nullptr;
+    }
+    return new (std::nothrow) View(*this);
+}
+
+void Plugin::edit(std::uint32_t id, float v) {
+    const Definition* d = listed(id);
+    if (d == nullptr || id == bypassId) {
+        return;
+    }
+    instance.set(id, v);
+    if (handler != nullptr) {
+        handler->performEdit(id, normalisedOf(*d, instance.store().get(id)));
+    }
+}
+
+void Plugin::gesture(std::uint32_t id, bool begin) {
+    if (handler != nullptr && listed(id) != nullptr) {
+        begin ? handler->beginEdit(id) : handler->endEdit(id);
+    }
+}
+
+} // namespace orvane::vst3plugin

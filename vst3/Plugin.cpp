@@ -1,0 +1,259 @@
+// The plug-ins' instances: the component's and the processor's calls translated onto the
+// instance.
+
+#include "vst3/Plugin.h"
+
+#include "core/RenderDriver.h"
+#include "vst3/Mapping.h"
+#include "vst3/Utf16.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvane::vst3plugin {
+
+Plugin::~Plugin() = default;
+
+vst3::tresult Plugin::queryInterface(const vst3::Tuid iid, void** object) {
+    if (object == nullptr) {
+        return vst3::invalidArgument;
+    }
+    *object = nullptr;
+    if (vst3::sameUid(iid, vst3::iidFUnknown) || vst3::sameUid(iid, vst3::iidIPluginBase) ||
+        vst3::sameUid(iid, vst3::iidIComponent)) {
+        *object = static_cast<vst3::IComponent*>(this);
+    } else if (vst3::sameUid(iid, vst3::iidIAudioProcessor)) {
+        *object = static_cast<vst3::IAudioProcessor*>(this);
+    } else if (vst3::sameUid(iid, vst3::iidIEditController)) {
+        *object = static_cast<vst3::IEditController*>(this);
+    } else {
+        return vst3::noInterface;
+    }
+    addRef();
+    return vst3::resultOk;
+}
+
+std::uint32_t Plugin::addRef() {
+    return references.fetch_add(1) + 1;
+}
+
+std::uint32_t Plugin::release() {
+    const std::uint32_t left = references.fetch_sub(1) - 1;
+    if (left == 0) {
+        delete this;
+    }
+    return left;
+}
+
+// Called once as the component and once as the controller, by hosts that take the one object
+// for both; the plug-in asks nothing of the host's application.
+vst3::tresult Plugin::initialize(vst3::FUnknown*) {
+    return vst3::resultOk;
+}
+
+vst3::tresult Plugin::terminate() {
+    setComponentHandler(nullptr);
+    return vst3::resultOk;
+}
+
+// This object is its own controller.
+vst3::tresult Plugin::getControllerClassId(vst3::Tuid) {
+    return vst3::resultFalse;
+}
+
+vst3::tresult Plugin::setIoMode(std::int32_t) {
+    return vst3::resultOk;
+}
+
+std::int32_t Plugin::getBusCount(std::int32_t mediaType, std::int32_t direction) {
+    return mediaType == vst3::mediaAudio &&
+                   (direction == vst3::busInput || direction == vst3::busOutput)
+               ? 1
+               : 0;
+}
+
+vst3::tresult Plugin::getBusInfo(std::int32_t mediaType, std::int32_t direction, std::int32_t index,
+                                 vst3::BusInfo& info) {
+    if (getBusCount(mediaType, direction) <= index || index < 0) {
+        return vst3::invalidArgument;
+    }
+    info = {};
+    info.mediaType = mediaType;
+    info.direction = direction;
+    info.channelCount = std::int32_t(channels);
+    vst3text::copyUtf16(info.name, direction == vst3::busInput ? "Input" : "Output");
+    info.busType = vst3::busMain;
+    info.flags = vst3::busDefaultActive;
+    return vst3::resultOk;
+}
+
+vst3::tresult Plugin::getRoutingInfo(vst3::RoutingInfo&, vst3::RoutingInfo&) {
+    return vst3::notImplemented;
+}
+
+vst3::tresult Plugin::activateBus(std::int32_t mediaType, std::int32_t direction,
+                                  std::int32_t index, vst3::TBool) {
+    return index >= 0 && index < getBusCount(mediaType, direction) ? vst3::resultOk
+                                                                   : vst3::invalidArgument;
+}
+
+vst3::tresult Plugin::setActive(vst3::TBool state) {
+    if (state != 0) {
+        instance.activate(sampleRate);
+    }
+    return vst3::resultOk;
+}
+
+// The same arrangement in and out, mono or stereo; anything else is refused and the plug-in stays
+// as it was, as hosts then ask getBusArrangement for what it takes.
+vst3::tresult Plugin::setBusArrangements(vst3::SpeakerArrangement* inputs, std::int32_t inputCount,
+                                         vst3::SpeakerArrangement* outputs,
+                                         std::int32_t outputCount) {
+    if (inputCount != 1 || outputCount != 1 || inputs == nullptr || outputs == nullptr ||
+        inputs[0] != outputs[0] ||
+        (inputs[0] != vst3::arrangementMono && inputs[0] != vst3::arrangementStereo)) {
+        return vst3::resultFalse;
+    }
+    channels = inputs[0] == vst3::arrangementMono ? 1 : 2;
+    return vst3::resultTrue;
+}
+
+vst3::tresult Plugin::getBusArrangement(std::int32_t direction, std::int32_t index,
+                                        vst3::SpeakerArrangement& arrangement) {
+    if (index != 0 || (direction != vst3::busInput && direction != vst3::busOutput)) {
+        return vst3::invalidArgument;
+    }
+    arrangement = channels == 1 ? vst3::arrangementMono : vst3::arrangementStereo;
+    return vst3::resultOk;
+}
+
+vst3::tresult Plugin::canProcessSampleSize(std::int32_t symbolicSampleSize) {
+    return symbolicSampleSize == vst3::sample32 ? vst3::resultTrue : vst3::resultFalse;
+}
+
+vst3::tresult Plugin::setupProcessing(vst3::ProcessSetup& setup) {
+    if (setup.symbolicSampleSize != vst3::sample32 || !supportsRate(setup.sampleRate)) {
+        return vst3::resultFalse;
+    }
+    sampleRate = setup.sampleRate;
+    return vst3::resultOk;
+}
+
+std::uint32_t Plugin::getTailSamples() {
+    return std::uint32_t(std::ceil(tailSeconds * sampleRate));
+}
+
+const Definition* Plugin::listed(vst3::ParamID id) const {
+    if (id == bypassId) {
+        return &bypass;
+    }
+    return instance.exposes(id) ? &definitions[id] : nullptr;
+}
+
+// Each queue's points land at their frames. VST 3's points are the corners of a line the value
+// follows: from each point to the next in its queue the value glides, as an effect unit's ramp
+// event from the one value to the other, and the last point is where the value stays. Points of
+// a parameter not listed, and values that are no numbers, are passed over.
+template <class Block>
+void Plugin::give(vst3::IParameterChanges& changes, std::uint32_t frames, Block& block) {
+    const std::uint32_t last = frames > 0 ? frames - 1 : 0;
+    std::size_t count = 0;
+    const std::int32_t queues = changes.getParameterCount();
+    for (std::int32_t q = 0; q < queues; ++q) {
+        vst3::IParamValueQueue* queue = changes.getParameterData(q);
+        const Definition* d = queue == nullptr ? nullptr : listed(queue->getParameterId());
+        if (d == nullptr) {
+            continue;
+        }
+        const vst3::ParamID id = queue->getParameterId();
+        const std::int32_t n = queue->getPointCount();
+        bool before = false;
+        for (std::int32_t k = 0; k < n && count < points.size(); ++k) {
+            std::int32_t offset = 0;
+            vst3::ParamValue value = 0;
+            if (queue->getPoint(k, offset, value) != vst3::resultOk || !std::isfinite(value)) {
+                continue;
+            }
+            const auto frame =
+                std::uint32_t(std::clamp<std::int32_t>(offset, 0, std::int32_t(last)));
+            const auto plain = float(plainOf(*d, value));
+            // The point before glides to this one.
+            if (before && !d->isSwitch && frame > points[count - 1].frame) {
+                points[count - 1].rampFrames = frame - points[count - 1].frame;
+                points[count - 1].rampTo = plain;
+            }
+            points[count++] = {frame, id, plain, 0, plain, std::uint32_t(count)};
+            before = true;
+        }
+    }
+    std::sort(points.begin(), points.begin() + std::ptrdiff_t(count),
+              [](const Point& a, const Point& b) {
+                  return a.frame != b.frame ? a.frame < b.frame : a.order < b.order;
+              });
+    // Where the part the instance renders next begins: a bypass switched inside the block renders
+    // the frames before it first, and a ramp is timed from there.
+    std::uint32_t partBegin = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const Point& p = points[k];
+        if (p.id == bypassId) {
+            const bool on = p.value > 0;
+            if (on != instance.bypassed()) {
+                block.bypass(p.frame, on);
+                partBegin = p.frame;
+            }
+        } else if (p.rampFrames > 0 && !instance.bypassed()) {
+            velmorstrip::Event ramp;
+            ramp.kind = velmorstrip::Event::ramp;
+            ramp.offset = p.frame - partBegin;
+            ramp.parameter = p.id;
+            ramp.duration = p.rampFrames;
+            ramp.startValue = normalize(p.id, p.value);
+            ramp.endValue = normalize(p.id, p.rampTo);
+            instance.schedule(ramp);
+        } else {
+            block.change(p.frame, p.id, normalize(p.id, p.value));
+        }
+    }
+}
+
+vst3::tresult Plugin::process(vst3::ProcessData& data) {
+    const std::uint32_t frames = data.numSamples > 0 ? std::uint32_t(data.numSamples) : 0;
+    std::array<const float*, 2> in{};
+    std::array<float*, 2> out{};
+    if (frames > 0) {
+        if (data.symbolicSampleSize != vst3::sample32 || data.numInputs < 1 ||
+            data.numOutputs < 1 || data.inputs == nullptr || data.outputs == nullptr ||
+            data.inputs[0].numChannels != std::int32_t(channels) ||
+            data.outputs[0].numChannels != std::int32_t(channels) ||
+            data.inputs[0].channelBuffers32 == nullptr ||
+            data.outputs[0].channelBuffers32 == nullptr) {
+            return vst3::invalidArgument;
+        }
+        for (std::uint32_t c = 0; c < channels; ++c) {
+            in[c] = data.inputs[0].channelBuffers32[c];
+            out[c] = data.outputs[0].channelBuffers32[c];
+            if (in[c] == nullptr || out[c] == nullptr) {
+                return vst3::invalidArgument;
+            }
+        }
+        data.outputs[0].silenceFlags = 0;
+    }
+    instance.process(in.data(), out.data(), frames, channels, [&](auto& block) {
+        if (data.inputParameterChanges != nullptr) {
+            give(*data.inputParameterChanges, frames, block);
+        }
+    });
+    return vst3::resultOk;
+}
+
+std::optional<double> Plugin::value(std::uint32_t id) const {
+    if (id == bypassId) {
+        return instance.bypassed() ? 1.0 : 0.0;
+    }
+    if (!instance.exposes(id)) {
+        return std::nullopt;
+    }
+    return instance.store().get(id);
+}
+
+} // namespace orvane::vst3plugin

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "core/Instance.h"
+#include "core/ParameterStore.h"
+#include "variants/Variant.h"
+#include "vst3/abi/Component.h"
+#include "vst3/abi/Controller.h"
+#include "vst3/abi/Processor.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <optional>
+
+namespace orvane::vst3plugin {
+
+// One instance of a variant: a single object that is the component, its audio processor and its
+// edit controller at once, VST 3's calls translated onto the instance. getControllerClassId says
+// there is no separate controller, so hosts ask this object for IEditController, as they do for
+// an effect made in one piece. Component and controller both have setState and getState, of the
+// same shape: here both are the one state, the nine values.
+class Plugin final : public vst3::IComponent,
+                     public vst3::IAudioProcessor,
+                     public vst3::IEditController {
+public:
+    explicit Plugin(const Variant& variant) : instance(variant) {}
+
+    const Variant& variant() const { return instance.variant(); }
+
+    vst3::tresult queryInterface(const vst3::Tuid iid, void** object) override;
+    std::uint32_t addRef() override;
+    std::uint32_t release() override;
+
+    vst3::tresult initialize(vst3::FUnknown* context) override;
+    vst3::tresult terminate() override;
+
+    // The component.
+    vst3::tresult getControllerClassId(vst3::Tuid classId) override;
+    vst3::tresult setIoMode(std::int32_t mode) override;
+    std::int32_t getBusCount(std::int32_t mediaType, std::int32_t direction) override;
+    vst3::tresult getBusInfo(std::int32_t mediaType, std::int32_t direction, std::int32_t index,
+                             vst3::BusInfo& info) override;
+    vst3::tresult getRoutingInfo(vst3::RoutingInfo& input, vst3::RoutingInfo& output) override;
+    vst3::tresult activateBus(std::int32_t mediaType, std::int32_t direction, std::int32_t index,
+                              vst3::TBool state) override;
+    vst3::tresult setActive(vst3::TBool state) override;
+    // The processor's and the controller's: the state text of core/StateText.h. May run beside
+    // process; a state that is not whole changes nothing.
+    vst3::tresult setState(vst3::IBStream* state) override;
+    vst3::tresult getState(vst3::IBStream* state) override;
+
+    // The processor.
+    vst3::tresult setBusArrangements(vst3::SpeakerArrangement* inputs, std::int32_t inputCount,
+                                     vst3::SpeakerArrangement* outputs,
+                                     std::int32_t outputCount) override;
+    vst3::tresult getBusArrangement(std::int32_t direction, std::int32_t index,
+                                    vst3::SpeakerArrangement& arrangement) override;
+    vst3::tresult canProcessSampleSize(std::int32_t symbolicSampleSize) override;
+    std::uint32_t getLatencySamples() override { return 0; }
+    vst3::tresult setupProcessing(vst3::ProcessSetup& setup) override;
+    vst3::tresult setProcessing(vst3::TBool) override { return vst3::resultOk; }
+    vst3::tresult process(vst3::ProcessData& data) override;
+    std::uint32_t getTailSamples() override;
+
+    // The controller (Controller.cpp).
+    vst3::tresult setComponentState(vst3::IBStream* state) override;
+    std::int32_t getParameterCount() override;
+    vst3::tresult getParameterInfo(std::int32_t index, vst3::ParameterInfo& info) override;
+    vst3::tresult getParamStringByValue(vst3::ParamID id, vst3::ParamValue valueNormalized,
+                                        vst3::String128 text) override;
+    vst3::tresult getParamValueByString(vst3::ParamID id, vst3::char16* text,
+                                        vst3::ParamValue& valueNormalized) override;
+    vst3::ParamValue normalizedParamToPlain(vst3::ParamID id,
+                                            vst3::ParamValue valueNormalized) override;
+    vst3::ParamValue plainParamToNormalized(vst3::ParamID id, vst3::ParamValue plainValue) override;
+    vst3::ParamValue getParamNormalized(vst3::ParamID id) override;
+    vst3::tresult setParamNormalized(vst3::ParamID id, vst3::ParamValue value) override;
+    vst3::tresult setComponentHandler(vst3::IComponentHandler* handler) override;
+    vst3::IPlugView* createView(vst3::FIDString name) override;
+
+    // Main thread, for the editor. The plain value a parameter holds now, or nothing for an
+    // identifier not listed (the bypass's 0 or 1 included).
+    std::optional<double> value(std::uint32_t id) const;
+    // A value the panel set, held to the parameter's range: stored at once and told to the host
+    // as performEdit, between the beginEdit and endEdit of the gesture.
+    void edit(std::uint32_t id, float value);
+    void gesture(std::uint32_t id, bool begin);
+    MeterReading meters() const { return instance.meters(); }
+
+private:
+    ~Plugin();
+    const Definition* listed(vst3::ParamID id) const;
+    // The changes of one process call, given to the instance's block in time order.
+    template <class Block>
+    void give(vst3::IParameterChanges& changes, std::uint32_t frames, Block& block);
+
+    std::atomic<std::uint32_t> references{1};
+    Instance<ParameterStore> instance;
+    std::uint32_t channels = 2;
+    double sampleRate = 48000;
+    vst3::IComponentHandler* handler = nullptr;
+
+    // Audio thread, during process only: the points of the block, sorted by frame; points past
+    // this many in one block are passed over.
+    struct Point {
+        std::uint32_t frame;
+        vst3::ParamID id;
+        float value;
+        // A glide from here to the next point of its queue, over this many frames, or 0.
+        std::uint32_t rampFrames;
+        float rampTo;
+        std::uint32_t order; // the place it was given in, for points at one frame
+    };
+    static constexpr std::size_t mostPoints = 2048;
+    std::array<Point, mostPoints> points{};
+};
+
+} // namespace orvane::vst3plugin

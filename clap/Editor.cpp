@@ -1,13 +1,13 @@
 // The editor and the extensions through which the host shows it and drives it.
 #include "clap/Editor.h"
 
-#include "x11/FinishImages.h"
 #include "clap/PanelConnection.h"
 #include "clap/Plugin.h"
 #include "clap/Ticker.h"
 #include "editor/Finish.h"
 #include "editor/Layout.h"
 #include "editor/Panel.h"
+#include "x11/FinishImages.h"
 #include "x11/X11Window.h"
 
 #include <cmath>

@@ -1,12 +1,12 @@
 // The editor and the extensions through which the host shows it and drives it.
 #include "clap/Editor.h"
 
-#include "clap/PanelConnection.h"
 #include "clap/Plugin.h"
 #include "clap/Ticker.h"
 #include "editor/Finish.h"
 #include "editor/Layout.h"
 #include "editor/Panel.h"
+#include "editor/PluginConnection.h"
 #include "x11/FinishImages.h"
 #include "x11/X11Window.h"
 
@@ -85,8 +85,8 @@ bool Editor::create() {
     // Once per process: every panel draws from the same pair.
     editor::finishImages(hardwarePng(), chassisPng());
     shown_ = std::make_unique<Shown>();
-    shown_->panel =
-        std::make_shared<editor::Panel>(variant_, std::make_unique<PanelConnection>(plugin_), "");
+    shown_->panel = std::make_shared<editor::Panel>(
+        variant_, std::make_unique<editor::PluginConnection<Plugin>>(plugin_), "");
     return true;
 }
 

@@ -59,6 +59,13 @@ public:
     // range, which is stored at once, as a flush would store it. The host hears of each at the
     // next process or flush, and is asked for a flush when it is not processing.
     void edit(const Edit& edit);
+    // Main thread, for the panel: a value it set, and the beginning or end of its gesture.
+    void edit(std::uint32_t id, float value) { edit(Edit{clapEventParamValue, id, value}); }
+    void gesture(std::uint32_t id, bool begin) {
+        edit(Edit{begin ? clapEventParamGestureBegin : clapEventParamGestureEnd, id, 0});
+    }
+    // Any thread.
+    bool bypassed() const { return instance.bypassed(); }
     // Main thread: the VU level and the gain reduction last published.
     std::array<float, 2> meterReadings() const;
 

@@ -85,7 +85,12 @@ public:
     // as performEdit, between the beginEdit and endEdit of the gesture.
     void edit(std::uint32_t id, float value);
     void gesture(std::uint32_t id, bool begin);
-    MeterReading meters() const { return instance.meters(); }
+    // The VU level and the gain reduction last published, and whether the plug-in is bypassed.
+    std::array<float, 2> meterReadings() const {
+        const MeterReading m = instance.meters();
+        return {m.level, m.reduction};
+    }
+    bool bypassed() const { return instance.bypassed(); }
 
 private:
     ~Plugin();

@@ -5,7 +5,7 @@
 #include "editor/Finish.h"
 #include "editor/Layout.h"
 #include "editor/Panel.h"
-#include "vst3/PanelConnection.h"
+#include "editor/PluginConnection.h"
 #include "vst3/Plugin.h"
 #include "x11/FinishImages.h"
 #include "x11/X11Window.h"
@@ -111,7 +111,7 @@ vst3::tresult View::attached(void* parent, vst3::FIDString type) {
         editor::finishImages(hardwarePng(), chassisPng());
         shown_ = std::make_unique<Shown>();
         shown_->panel = std::make_shared<editor::Panel>(
-            plugin_.variant(), std::make_unique<PanelConnection>(plugin_), "");
+            plugin_.variant(), std::make_unique<editor::PluginConnection<Plugin>>(plugin_), "");
         parent_ = reinterpret_cast<unsigned long>(parent);
         openWindow();
         if (!shown_->window) {

@@ -18,23 +18,6 @@
 namespace orvane::test {
 namespace {
 
-void writeWav(const std::filesystem::path& path, const std::vector<std::vector<float>>& channels) {
-    SF_INFO format{};
-    format.samplerate = 48000;
-    format.channels = int(channels.size());
-    format.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &format);
-    ASSERT_NE(file, nullptr);
-    std::vector<float> interleaved;
-    for (std::size_t n = 0; n < channels[0].size(); ++n) {
-        for (const auto& channel : channels) {
-            interleaved.push_back(channel[n]);
-        }
-    }
-    sf_writef_float(file, interleaved.data(), sf_count_t(channels[0].size()));
-    sf_close(file);
-}
-
 // Renders a signal through `orvane render` with `values` set, and through each of this variant's
 // plug-ins after `setUp` has given it those values: the two must agree bit for bit, the tail
 // included.
@@ -53,7 +36,7 @@ void expectTheSameRender(const ParameterVector& values,
                 s *= -0.5f;
             }
         }
-        writeWav(folder / "in.wav", input);
+        ASSERT_TRUE(writeSoundFile(folder / "in.wav", input, 48000));
         std::vector<std::string> words = {"render", ORVANE_BUNDLE, folder / "in.wav",
                                           folder / "out.wav"};
         for (const std::uint32_t p : variant.exposed) {

@@ -20,23 +20,6 @@ namespace {
 
 using Channels = std::vector<std::vector<float>>;
 
-void writeWav(const std::filesystem::path& path, const Channels& channels, int rate) {
-    SF_INFO format{};
-    format.samplerate = rate;
-    format.channels = int(channels.size());
-    format.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &format);
-    ASSERT_NE(file, nullptr);
-    std::vector<float> interleaved;
-    for (std::size_t n = 0; n < channels[0].size(); ++n) {
-        for (const auto& channel : channels) {
-            interleaved.push_back(channel[n]);
-        }
-    }
-    sf_writef_float(file, interleaved.data(), sf_count_t(channels[0].size()));
-    sf_close(file);
-}
-
 Channels inputOf(std::uint32_t channels) {
     const auto signal = testSignal(9000, 0.7f);
     Channels input = {signal};
@@ -53,7 +36,7 @@ Channels inputOf(std::uint32_t channels) {
 std::vector<float> reference(const Channels& input, int rate,
                              const std::vector<std::string>& more) {
     const TempFolder folder;
-    writeWav(folder / "in.wav", input, rate);
+    EXPECT_TRUE(writeSoundFile(folder / "in.wav", input, rate));
     std::vector<std::string> words = {"render", ORVANE_BUNDLE, folder / "in.wav",
                                       folder / "out.wav"};
     const ParameterVector values = settings();

@@ -3,6 +3,7 @@
 #include "vst3/Utf16.h"
 
 #include <dlfcn.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cstring>
@@ -199,6 +200,61 @@ vst3::tresult ComponentHandler::performEdit(vst3::ParamID id, vst3::ParamValue v
 vst3::tresult ComponentHandler::endEdit(vst3::ParamID id) {
     calls.push_back("end " + std::to_string(id));
     return vst3::resultOk;
+}
+
+vst3::tresult Frame::queryInterface(const vst3::Tuid iid, void** object) {
+    if (vst3::sameUid(iid, vst3::iidIRunLoop)) {
+        *object = static_cast<vst3::IRunLoop*>(this);
+        return vst3::resultOk;
+    }
+    return answer<vst3::IPlugFrame>(this, vst3::iidIPlugFrame, iid, object);
+}
+
+vst3::tresult Frame::resizeView(vst3::IPlugView* view, vst3::ViewRect* size) {
+    if (view == nullptr || size == nullptr) {
+        return vst3::invalidArgument;
+    }
+    resizeRequests.emplace_back(size->right - size->left, size->bottom - size->top);
+    return view->onSize(size);
+}
+
+vst3::tresult Frame::registerEventHandler(vst3::IEventHandler* handler, int fd) {
+    if (handler == nullptr || fd < 0) {
+        return vst3::invalidArgument;
+    }
+    watched.emplace_back(handler, fd);
+    return vst3::resultOk;
+}
+
+vst3::tresult Frame::unregisterEventHandler(vst3::IEventHandler* handler) {
+    const auto gone = std::erase_if(watched, [&](const auto& w) { return w.first == handler; });
+    return gone > 0 ? vst3::resultOk : vst3::invalidArgument;
+}
+
+vst3::tresult Frame::registerTimer(vst3::ITimerHandler* handler, std::uint64_t milliseconds) {
+    if (handler == nullptr || milliseconds == 0) {
+        return vst3::invalidArgument;
+    }
+    timers.emplace_back(handler, milliseconds);
+    return vst3::resultOk;
+}
+
+vst3::tresult Frame::unregisterTimer(vst3::ITimerHandler* handler) {
+    const auto gone = std::erase_if(timers, [&](const auto& t) { return t.first == handler; });
+    return gone > 0 ? vst3::resultOk : vst3::invalidArgument;
+}
+
+void Frame::turn() {
+    // A handler may register or unregister from its callback: the turn works on copies.
+    for (const auto& [handler, milliseconds] : std::vector(timers)) {
+        handler->onTimer();
+    }
+    for (const auto& [handler, fd] : std::vector(watched)) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN) != 0) {
+            handler->onFDIsSet(fd);
+        }
+    }
 }
 
 Vst3Instance::Vst3Instance(const Vst3Module& module, const std::string& name,

@@ -113,6 +113,26 @@ public:
     std::vector<double> performed;
 };
 
+// The host's frame around a view and the Linux run loop it lends through it: the view's timers
+// and watched descriptors are recorded, and the test turns the loop. Resize requests are
+// recorded and granted.
+class Frame final : public HostObject<vst3::IPlugFrame, vst3::IRunLoop> {
+public:
+    vst3::tresult queryInterface(const vst3::Tuid iid, void** object) override;
+    vst3::tresult resizeView(vst3::IPlugView* view, vst3::ViewRect* size) override;
+    vst3::tresult registerEventHandler(vst3::IEventHandler* handler, int fd) override;
+    vst3::tresult unregisterEventHandler(vst3::IEventHandler* handler) override;
+    vst3::tresult registerTimer(vst3::ITimerHandler* handler, std::uint64_t milliseconds) override;
+    vst3::tresult unregisterTimer(vst3::ITimerHandler* handler) override;
+    // One turn of the host's main loop: every timer fired, then every watched descriptor that is
+    // readable handed to its handler.
+    void turn();
+
+    std::vector<std::pair<vst3::ITimerHandler*, std::uint64_t>> timers;
+    std::vector<std::pair<vst3::IEventHandler*, int>> watched;
+    std::vector<std::pair<std::int32_t, std::int32_t>> resizeRequests;
+};
+
 // One instance of a class, its three interfaces asked of the one object, set up for `channels`
 // at `rate` in blocks of at most `block`.
 class Vst3Instance {

@@ -9,9 +9,10 @@
 #     copyright file and changelog, and nothing in it leans on the build folder;
 #   the package: the same files, stripped, the Debian packages it depends on, a description
 #     naming every edition, and nothing lintian reports as an error or a warning.
-# usage: install_test.sh BUILD_FOLDER CMAKE CPACK
+# With PACKAGED_VST3, the package's orvane.vst3 is left there, for Ardour to load as it ships.
+# usage: install_test.sh BUILD_FOLDER CMAKE CPACK [PACKAGED_VST3]
 set -euo pipefail
-build=$1 cmake=$2 cpack=$3
+build=$1 cmake=$2 cpack=$3 packaged_vst3=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -159,6 +160,11 @@ while IFS= read -r file; do
         file -b "$file" | grep -q ', stripped' || fail "not stripped: $file"
     fi
 done < <(find "$unpacked" -type f)
+if [[ -n $packaged_vst3 ]]; then
+    rm -rf "$packaged_vst3"
+    mkdir -p "$packaged_vst3"
+    cp -a "$unpacked/usr/lib/vst3/orvane.vst3" "$packaged_vst3/"
+fi
 # (It says on its error output that it would rather not run as root.)
 report=$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>"$work/lintian.log") ||
     fail "lintian: $report $(cat "$work/lintian.log")"

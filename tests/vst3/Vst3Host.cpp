@@ -66,7 +66,8 @@ Vst3Module::~Vst3Module() {
             reinterpret_cast<vst3::ModuleExitFunction>(dlsym(handle_, vst3::moduleExitName))) {
         exit();
     }
-    dlclose(handle_);
+    // The library stays loaded, as hosts keep a module for the process's life: what its
+    // libraries hold for good (the font and type caches) stays reachable for the leak check.
 }
 
 std::optional<vst3::Uid> Vst3Module::classId(const std::string& name) const {

@@ -252,8 +252,9 @@ TEST_F(Vst3Gui, DragReachesTheHostAsAnEdit) {
     const std::uint32_t drive = parameter::drive;
     const auto i = knobIndex(drive);
     ASSERT_TRUE(i);
-    Vst3Instance plugin(module, className());
+    // The host's handler outlives the plug-in it is given to, which lets go of it as it goes.
     ComponentHandler handler;
+    Vst3Instance plugin(module, className());
     ASSERT_EQ(plugin.controller().setComponentHandler(&handler), vst3::resultOk);
     ViewRig rig(plugin, 1);
     ASSERT_TRUE(rig.shown());

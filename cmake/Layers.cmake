@@ -18,6 +18,8 @@ function(orvane_include_root name)
   target_include_directories(orvane_root_${name} INTERFACE ${root})
 endfunction()
 
+# Numbers as text whatever the process's locale: every layer that writes or reads one may see it.
+orvane_include_root(numbers numbers)
 # The controls' identifiers and the equaliser kinds: what the rest may know of the engine.
 orvane_include_root(controls engine/Controls.h)
 orvane_include_root(engine engine)

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/Parameters.h"
+#include "numbers/NumberText.h"
 #include "variants/Variant.h"
 
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,11 +32,21 @@ inline std::string stateHeader(const Variant& variant) {
 inline std::string stateText(const Variant& variant, const ParameterVector& values) {
     std::string text = stateHeader(variant) + "\n";
     for (std::uint32_t id = 0; id < parameterCount; ++id) {
-        char line[48];
-        std::snprintf(line, sizeof line, "%u %.9g\n", id, double(values[id]));
-        text += line;
+        text += std::to_string(id) + " " + numbertext::general(double(values[id]), 9) + "\n";
     }
     return text;
+}
+
+// A value as the state text holds it. Texts written before the writer kept to the C locale may
+// hold a decimal comma ("37,5" under de_DE); a line holds one number, so the comma is plain.
+inline std::optional<double> stateNumber(std::string_view text) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) {
+        return numbertext::read(text);
+    }
+    std::string pointed(text);
+    pointed[comma] = '.';
+    return numbertext::read(pointed);
 }
 
 // The nine values of a text written for `variant`: nothing unless it is whole, this variant's
@@ -74,13 +84,12 @@ inline std::optional<std::array<double, parameterCount>> stateValues(const Varia
             *afterId != ' ') {
             return std::nullopt;
         }
-        double value = 0;
-        const auto [end, valueError] = std::from_chars(afterId + 1, last, value);
-        if (valueError != std::errc() || end != last) {
+        const std::optional<double> value = stateNumber(std::string_view(afterId + 1, last));
+        if (!value) {
             return std::nullopt;
         }
         seen[id] = true;
-        values[id] = value;
+        values[id] = *value;
     }
     if (!text.empty()) {
         return std::nullopt;

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "core/Parameters.h"
+#include "numbers/NumberText.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,12 +15,6 @@
 namespace orvane {
 
 namespace detail {
-
-inline std::string formatted(const char* pattern, double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
 
 inline bool sameWord(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -48,19 +41,19 @@ inline std::string_view trimmed(std::string_view t) {
 // "37%", "FLAT", "+12", "447 Hz", "1.00 kHz", "-3.5 dB", "On". Numbers are written from the float
 // the parameter holds; a switch reads On from one half up.
 inline std::string valueText(const Definition& d, double value) {
-    using detail::formatted;
+    using numbertext::fixed;
     const float f = static_cast<float>(value);
     const double v = f;
     switch (d.text) {
     case ValueText::percent:
-        return formatted("%.0f%%", v);
+        return fixed(v, 0) + "%";
     case ValueText::tilt:
-        return std::fabs(v) < 0.5 ? "FLAT" : formatted("%+.0f", v);
+        return std::fabs(v) < 0.5 ? "FLAT" : fixed(v, 0, true);
     case ValueText::frequency:
-        return f < 1000 ? formatted("%.0f Hz", v) : formatted("%.2f kHz", double(f / 1000));
+        return f < 1000 ? fixed(v, 0) + " Hz" : fixed(double(f / 1000), 2) + " kHz";
     case ValueText::decibels:
         // Keeps a value just below zero from reading -0.0 dB.
-        return formatted("%+.1f dB", std::fabs(v) < 0.05 ? 0.0 : v);
+        return fixed(std::fabs(v) < 0.05 ? 0.0 : v, 1, true) + " dB";
     case ValueText::onOff:
         break;
     }
@@ -78,13 +71,12 @@ inline std::optional<double> parseValue(const Definition& d, std::string_view te
     if (d.text == ValueText::tilt && sameWord(t, "flat")) {
         return 0.0;
     }
-    const std::string number(t);
-    char* end = nullptr;
-    const double v = std::strtod(number.c_str(), &end);
-    if (end == number.c_str() || !std::isfinite(v)) {
+    double v = 0;
+    const char* end = numbertext::readPrefix(t.data(), t.data() + t.size(), v);
+    if (end == nullptr || !std::isfinite(v)) {
         return std::nullopt;
     }
-    const std::string_view unit = detail::trimmed(end);
+    const std::string_view unit = detail::trimmed(t.substr(std::size_t(end - t.data())));
     if (d.text == ValueText::frequency && sameWord(unit, "khz")) {
         return v * 1000;
     }

@@ -2,8 +2,8 @@
 
 #include "AtomicFile.h"
 #include "Failure.h"
+#include "numbers/NumberText.h"
 
-#include <cstdio>
 #include <unistd.h>
 
 namespace orvane::host {
@@ -52,7 +52,7 @@ void ChangeLog::heard(void* self, void*, const AudioUnitEvent* event, UInt64,
     default: {
         const std::chrono::duration<double> since = std::chrono::steady_clock::now() - log.start;
         log.changes.push_back({since.count(), id, value});
-        log.out << log.nameOf(id) << " = " << value << std::endl;
+        log.out << log.nameOf(id) << " = " << numbertext::general(value, 6) << std::endl;
     }
     }
 }
@@ -60,10 +60,8 @@ void ChangeLog::heard(void* self, void*, const AudioUnitEvent* event, UInt64,
 void ChangeLog::write(const std::filesystem::path& file) const {
     std::string text = "# time, parameter, value: recorded by orvane editor\n";
     for (const Change& c : changes) {
-        char line[128];
-        std::snprintf(line, sizeof line, "%.4f, %s, %.9g\n", c.seconds, nameOf(c.id).c_str(),
-                      double(c.value));
-        text += line;
+        text += numbertext::fixed(c.seconds, 4) + ", " + nameOf(c.id) + ", " +
+                numbertext::general(double(c.value), 9) + "\n";
     }
     AtomicFile replacement(file);
     if (::write(replacement.descriptor(), text.data(), text.size()) != ssize_t(text.size())) {

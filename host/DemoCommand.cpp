@@ -10,6 +10,7 @@
 #include "Plot.h"
 #include "Render.h"
 #include "Snapshot.h"
+#include "numbers/NumberText.h"
 
 #include <array>
 
@@ -59,8 +60,8 @@ void demoCommand(const std::filesystem::path& folder, std::ostream& out, std::os
         const RenderResult result = render(request, notes);
         out << "Wrote " << request.output.string() << " through " << take.plugin;
         if (result.meters) {
-            out << " (level " << (*result.meters)[0] << " VU, reduction " << (*result.meters)[1]
-                << " dB after its tail)";
+            out << " (level " << numbertext::general((*result.meters)[0], 6) << " VU, reduction "
+                << numbertext::general((*result.meters)[1], 6) << " dB after its tail)";
         }
         out << ".\n";
         SnapshotRequest picture;

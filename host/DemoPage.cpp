@@ -2,8 +2,8 @@
 
 #include "Failure.h"
 #include "Words.h"
+#include "numbers/NumberText.h"
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -68,12 +68,10 @@ std::string section(const DemoTake& take, const std::string& dry) {
     html << "</table>\n<div>\n<div class=\"players\">" << player("Dry input", dry)
          << player("Through " + take.plugin, take.audio) << "</div>\n";
     if (take.meters) {
-        char line[128];
-        std::snprintf(line, sizeof line,
-                      "The meters when the editor picture was taken, at the end of the input: "
-                      "level %+.1f VU, gain reduction %.1f dB.",
-                      double((*take.meters)[0]), double((*take.meters)[1]));
-        html << "<p class=\"note\">" << line << "</p>\n";
+        html << "<p class=\"note\">The meters when the editor picture was taken, at the end of "
+                "the input: level "
+             << numbertext::fixed((*take.meters)[0], 1, true) << " VU, gain reduction "
+             << numbertext::fixed((*take.meters)[1], 1) << " dB.</p>\n";
     }
     html << "</div>\n</div>\n";
     html << "<img src=\"" << escaped(take.editor) << "\" alt=\"The editor of "

@@ -1,11 +1,11 @@
 #include "PlotPicture.h"
 
+#include "numbers/NumberText.h"
 #include "platform/gfx/Path.h"
 #include "platform/gfx/Text.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace orvane::host {
 
@@ -62,9 +62,7 @@ void line(Point a, Point b, const gfx::Color& colour, double width) {
 }
 
 std::string decibelLabel(double v) {
-    char s[16];
-    std::snprintf(s, sizeof s, "%+.0f", v);
-    return v == 0 ? "0" : s;
+    return v == 0 ? "0" : numbertext::fixed(v, 0, true);
 }
 
 // The text cut at a character boundary, with an ellipsis, so that it fits the width.
@@ -168,9 +166,8 @@ void drawMark(const Chart& c, const FrequencyMark& mark) {
     for (double y = c.frame.y + 18; y < c.frame.maxY(); y += 8) {
         line({x, y}, {x, std::min(y + 4, c.frame.maxY())}, ink, 0.8);
     }
-    char value[32];
-    std::snprintf(value, sizeof value, mark.hz < 1000 ? "%.0f Hz" : "%.2f kHz",
-                  mark.hz < 1000 ? mark.hz : mark.hz / 1000);
+    const std::string value = mark.hz < 1000 ? numbertext::fixed(mark.hz, 0) + " Hz"
+                                             : numbertext::fixed(mark.hz / 1000, 2) + " kHz";
     text(mark.name + " " + value, {x, c.frame.y + 4}, 9, true);
 }
 

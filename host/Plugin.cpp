@@ -4,6 +4,7 @@
 #include "Status.h"
 #include "Utf8.h"
 #include "Words.h"
+#include "numbers/NumberText.h"
 #include "variants/Codes.h"
 
 #include <OrvanePlatform/ComponentRegistry.h>
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -26,9 +26,7 @@ bool nameMatches(const std::string& name, const std::string& wanted) {
 }
 
 std::string hertz(double rate) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.10g", rate);
-    return text;
+    return numbertext::general(rate, 10);
 }
 
 } // namespace

@@ -5,12 +5,12 @@
 #include "Plugin.h"
 #include "Settings.h"
 #include "Utf8.h"
+#include "numbers/NumberText.h"
 #include "variants/Codes.h"
 
 #include <cstring>
 #include <iomanip>
 #include <map>
-#include <sstream>
 #include <vector>
 
 namespace orvane::host {
@@ -27,9 +27,7 @@ std::string text(CFTypeRef value) {
     if (CFGetTypeID(value) == CFNumberGetTypeID()) {
         double d = 0;
         CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberDoubleType, &d);
-        std::ostringstream out;
-        out << std::setprecision(10) << d;
-        return out.str();
+        return numbertext::general(d, 10);
     }
     return "(a value of another kind)";
 }
@@ -88,7 +86,8 @@ void showBlob(CFTypeRef value, const std::map<AudioUnitParameterID, std::string>
             std::memcpy(&v, &bits, sizeof v);
             const auto name = names.find(id);
             out << "    " << std::left << std::setw(4) << id << std::setw(16)
-                << (name != names.end() ? name->second : "(hidden)") << v << "\n";
+                << (name != names.end() ? name->second : "(hidden)") << numbertext::general(v, 6)
+                << "\n";
         }
     }
 }

@@ -5,10 +5,10 @@
 #include "Plugin.h"
 #include "Progress.h"
 #include "Words.h"
+#include "numbers/NumberText.h"
 
 #include <algorithm>
 #include <atomic>
-#include <iomanip>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -66,8 +66,8 @@ void reportRender(const std::filesystem::path& output, const RenderResult& resul
     out << "Wrote " << (isStandardStream(output) ? "standard output" : output.string()) << ": "
         << result.frames << " frames.\n";
     if (result.meters) {
-        out << std::fixed << std::setprecision(1) << "Meters: level " << (*result.meters)[0]
-            << " VU, gain reduction " << (*result.meters)[1] << " dB.\n";
+        out << "Meters: level " << numbertext::fixed((*result.meters)[0], 1)
+            << " VU, gain reduction " << numbertext::fixed((*result.meters)[1], 1) << " dB.\n";
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Plugin.h"
 #include "Settings.h"
 #include "Status.h"
+#include "numbers/NumberText.h"
 
 #include <cmath>
 #include <functional>
@@ -181,7 +182,7 @@ const std::vector<Check> checks{
                                       ? p.info.maxValue
                                       : (p.info.minValue + p.info.maxValue) / 2;
              require(set(*plugin, p.id, middle) == noErr && get(*plugin, p.id) == middle,
-                     p.name + " did not keep " + std::to_string(middle));
+                     p.name + " did not keep " + numbertext::general(middle, 9));
              const float above = p.info.maxValue + std::fabs(p.info.maxValue) + 1;
              const OSStatus s = set(*plugin, p.id, above);
              require(s != noErr || get(*plugin, p.id) <= p.info.maxValue,
@@ -262,7 +263,7 @@ const std::vector<Check> checks{
                      p.name + " changed before its frame");
              run(*plugin, Signal(256, 0.0f));
              require(get(*plugin, p.id) == target,
-                     p.name + " did not reach " + std::to_string(target));
+                     p.name + " did not reach " + numbertext::general(target, 9));
          }
      }},
     {"block size does not change the output",

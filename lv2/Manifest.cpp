@@ -6,10 +6,10 @@
 #include "core/Presets.h"
 #include "core/RenderDriver.h"
 #include "lv2/Ports.h"
+#include "numbers/NumberText.h"
 #include "orvane/Product.h"
 #include "variants/Identity.h"
 
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -43,9 +43,7 @@ std::string iri(const std::string& uri) {
 
 // A Turtle decimal that reads back as the same float.
 std::string decimal(float v) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-    std::string s(text, end);
+    std::string s = numbertext::shortest(v);
     if (s.find_first_of(".e") == std::string::npos) {
         s += ".0";
     }

@@ -39,7 +39,9 @@ packages=(
 # the test command runs, so that each is checked to come from here; GStreamer's command-line
 # tools with its LV2 element (in plugins-bad; audioconvert in -base, wavparse and wavenc in
 # -good) and ffmpeg, whose lv2 filter the pipeline tests run, whose streams (written to a pipe,
-# their length unknown) orvane render reads, and which joins and compares Ardour's bounces.
+# their length unknown) orvane render reads, and which joins and compares Ardour's bounces; the
+# locale sources (locales) from which the build makes the decimal-comma locale (localedef, in the
+# essential libc-bin) that the plug-ins and orvane are tested under.
 checks=(
     clang-format
     clang-14
@@ -68,6 +70,7 @@ checks=(
     ffmpeg
     lintian
     man-db
+    locales
 )
 set_name=tests list=0
 for option in "$@"; do

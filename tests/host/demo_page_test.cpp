@@ -1,10 +1,11 @@
 // orvane demo's page, opened in a real browser (Debian's chromium, headless): every picture and
 // player it names loads, and nothing reports an error; the meters it prints are where the editor
-// pictures show them.
+// pictures show them, written with a point under a decimal-comma locale.
 #include "Cli.h"
 #include "editor/Meter.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
+#include "support/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,8 @@ void expectReadingsMatchPictures(const std::filesystem::path& demo, const std::s
 
 TEST(DemoPage, EveryPictureAndPlayerLoadsInABrowser) {
     TempFolder folder;
-    const auto demo = orvane({"demo", "--out", (folder / "demo").string()});
+    // Under a decimal-comma locale, whose numbers the page's must not take.
+    const auto demo = orvane({"demo", "--out", (folder / "demo").string()}, commaLocaleShell());
     ASSERT_EQ(demo.exitCode, 0) << demo.err;
     EXPECT_NE(demo.out.find("index.html"), std::string::npos) << demo.out;
     const std::string page = slurp(folder / "demo" / "index.html");

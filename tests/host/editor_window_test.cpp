@@ -1,10 +1,14 @@
 // orvane editor end to end, on a virtual X display: the mouse drags a knob of the real window,
 // the change is printed and recorded, and the screen shows the knob where the picture of the
-// same settings has it.
+// same settings has it. The window takes the locale from the environment (gtk_init), so the
+// same is done under a decimal-comma locale: its recording must read and render as the C
+// locale's does.
+#include "Audio.h"
 #include "Cli.h"
 #include "host/AudioFile.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
+#include "support/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +67,22 @@ struct Screen {
     std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
 };
 
-TEST(EditorWindow, DragOnTheScreenTurnsTheKnobAndIsRecorded) {
+// The parameter and value of each line of a recording, without its times.
+std::vector<std::string> movesOf(const std::string& recording) {
+    std::vector<std::string> moves;
+    const std::regex line(R"(\n[0-9.]+, ([^\n]*))");
+    for (auto m = std::sregex_iterator(recording.begin(), recording.end(), line);
+         m != std::sregex_iterator(); ++m) {
+        moves.push_back((*m)[1]);
+    }
+    return moves;
+}
+
+// The drag in the window of `orvane editor` run with `locale` ahead of it, on a display of its
+// own; what it recorded.
+void dragAndRecord(const std::string& locale, int displayOffset, std::string& recorded) {
     TempFolder folder;
-    const std::string display = ":" + std::to_string(200 + getpid() % 300);
+    const std::string display = ":" + std::to_string(200 + (getpid() + displayOffset) % 300);
     const std::string env = "DISPLAY=" + display + " ";
     ASSERT_EQ(run("Xvfb " + display +
                   " -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 & "
@@ -91,7 +108,7 @@ TEST(EditorWindow, DragOnTheScreenTurnsTheKnobAndIsRecorded) {
               0)
         << "no virtual display";
 
-    ASSERT_EQ(run(env + "'" ORVANE_EXECUTABLE "' editor OrvaneThree --record '" +
+    ASSERT_EQ(run(env + locale + "'" ORVANE_EXECUTABLE "' editor OrvaneThree --record '" +
                   (folder / "moves.csv").string() + "' >'" + (folder / "out").string() + "' 2>'" +
                   (folder / "err").string() + "' & echo $! >'" + (folder / "editor.pid").string() +
                   "'"),
@@ -117,12 +134,14 @@ TEST(EditorWindow, DragOnTheScreenTurnsTheKnobAndIsRecorded) {
     EXPECT_NE(out.find("begin Drive\n"), std::string::npos) << out;
     EXPECT_NE(out.find("Drive = 50.3226\n"), std::string::npos) << out;
     EXPECT_NE(out.find("end Drive\n"), std::string::npos) << out;
-    const std::string recorded = slurp(folder / "moves.csv");
+    recorded = slurp(folder / "moves.csv");
     EXPECT_TRUE(std::regex_search(recorded, std::regex(R"(\n[0-9.]+, Drive, 50\.3225)")))
         << recorded;
+    writeWav(folder / "in.wav", music(2, 8 * 44100));
     const auto replay =
-        orvane({"render", "OrvaneThree", (folder / "missing.wav").string(),
-                (folder / "x.wav").string(), "--automation", (folder / "moves.csv").string()});
+        orvane({"render", "OrvaneThree", (folder / "in.wav").string(), (folder / "x.wav").string(),
+                "--automation", (folder / "moves.csv").string()});
+    EXPECT_EQ(replay.exitCode, 0) << replay.err;
     EXPECT_EQ(replay.err.find("moves.csv"), std::string::npos) << replay.err;
 
     // The screen against the picture of the same setting, over Drive's knob and readout.
@@ -147,6 +166,14 @@ TEST(EditorWindow, DragOnTheScreenTurnsTheKnobAndIsRecorded) {
         }
     }
     EXPECT_LT(differing, 20) << "of " << 88 * 132 << " pixels";
+}
+
+TEST(EditorWindow, DragOnTheScreenTurnsTheKnobAndIsRecordedInEveryLocale) {
+    std::string inC, inComma;
+    ASSERT_NO_FATAL_FAILURE(dragAndRecord("LC_ALL=C ", 0, inC));
+    ASSERT_NO_FATAL_FAILURE(dragAndRecord(commaLocaleShell(), 1, inComma));
+    EXPECT_FALSE(movesOf(inC).empty()) << inC;
+    EXPECT_EQ(movesOf(inComma), movesOf(inC)) << inComma;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Object.h"
 #include "Screening.h"
+#include "numbers/NumberText.h"
 
 #include <cmath>
 #include <memory>
@@ -211,6 +212,8 @@ CFPropertyListRef CFPropertyListCreateWithData(CFAllocatorRef, CFDataRef data, C
     if (binary) {
         plist_from_bin(bytes, length, &root);
     } else {
+        // libplist reads a <real> with the process's locale: "37.5" would be 37 under de_DE.
+        const numbertext::CLocale c;
         plist_from_xml(bytes, length, &root);
     }
     Node owner(root);
@@ -251,6 +254,7 @@ CFDataRef CFPropertyListCreateData(CFAllocatorRef, CFPropertyListRef propertyLis
     char* out = nullptr;
     std::uint32_t length = 0;
     if (format == kCFPropertyListXMLFormat_v1_0) {
+        const numbertext::CLocale c;
         plist_to_xml(root.get(), &out, &length);
     } else {
         plist_to_bin(root.get(), &out, &length);

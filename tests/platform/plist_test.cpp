@@ -1,4 +1,5 @@
 #include "Scratch.h"
+#include "support/CommaLocale.h"
 #include "support/HostileLists.h"
 
 #include <CoreFoundation/CoreFoundation.h>
@@ -235,6 +236,24 @@ TEST(PropertyLists, XmlIsTheUsualPlistDocument) {
     EXPECT_NE(xml.find("<plist version=\"1.0\">"), std::string::npos);
     EXPECT_NE(xml.find("<integer>-7</integer>"), std::string::npos);
     EXPECT_NE(xml.find("&lt;&amp;&gt;"), std::string::npos);
+}
+
+// libplist writes and reads a <real> with the process's locale; a host's decimal comma must
+// neither change the document nor what it reads back, and stays the host's after the call.
+TEST(PropertyLists, XmlRealsAreTheSameUnderACommaLocale) {
+    const orvane::test::CommaLocale comma;
+    ASSERT_TRUE(comma.active()) << "no comma locale to test under";
+    Ref<CFDictionaryRef> tree(sampleTree());
+    Ref<CFDataRef> bytes(
+        CFPropertyListCreateData(nullptr, tree.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
+    ASSERT_TRUE(bytes);
+    const std::string xml(reinterpret_cast<const char*>(CFDataGetBytePtr(bytes.get())),
+                          static_cast<std::size_t>(CFDataGetLength(bytes.get())));
+    EXPECT_NE(xml.find("<real>64.5</real>"), std::string::npos) << xml;
+    Ref back(CFPropertyListCreateWithData(nullptr, bytes.get(), 0, nullptr, nullptr));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(CFEqual(back.get(), tree.get()));
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
 }
 
 TEST(PropertyLists, DamagedInputGivesAnError) {

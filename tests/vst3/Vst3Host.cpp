@@ -307,7 +307,7 @@ void Vst3Instance::prepare(std::uint32_t frames, const std::vector<Point>& point
     changes_.set(points);
     inBus_ = {std::int32_t(channels_), 0, {}};
     inBus_.channelBuffers32 = inPointers_.data();
-    outBus_ = {std::int32_t(channels_), 0, {}};
+    outBus_ = {std::int32_t(channels_), ~std::uint64_t(0), {}};
     outBus_.channelBuffers32 = outPointers_.data();
     data_ = {};
     data_.processMode = vst3::processRealtime;

@@ -9,9 +9,11 @@
 
 namespace orvane::clap {
 
-// All nine values, exposed or not, as the unit saves all nine in its state.
+// All nine values, exposed or not, as the unit saves all nine in its state, and the bypass: it is
+// one of the parameters listed, whose values the state holds, for hosts that use it rather than
+// a bypass of their own.
 bool Plugin::save(const clap_ostream_t& stream) const {
-    const std::string text = stateText(variant(), instance.values());
+    const std::string text = stateText(variant(), instance.values(), instance.bypassed());
     for (std::size_t written = 0; written < text.size();) {
         const std::int64_t n =
             stream.write == nullptr
@@ -27,7 +29,8 @@ bool Plugin::save(const clap_ostream_t& stream) const {
 
 // Nothing changes unless the state is whole: this variant's state text, each value one the
 // unit's restore would take (finite, within range, whole for the switch). A state that passes is
-// handed to the audio thread, which takes it whole at its next block, through the instance.
+// handed to the audio thread, which takes it whole at its next block, through the instance; one
+// saved before bypass was loads as not bypassed.
 bool Plugin::load(const clap_istream_t& stream) {
     std::string text;
     char buffer[256];
@@ -48,8 +51,8 @@ bool Plugin::load(const clap_istream_t& stream) {
             return false;
         }
     }
-    const auto values = stateValues(variant(), text);
-    return values && instance.load(*values);
+    const auto saved = stateValues(variant(), text);
+    return saved && instance.load(saved->values, saved->bypassed);
 }
 
 bool Plugin::load(const ParameterVector& values) {

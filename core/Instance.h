@@ -28,7 +28,8 @@ namespace orvane {
 // How changes meet: process starts each block from the store (a state loaded since the last
 // block first replaces it whole); the format sets values in force from the block's first frame,
 // and timed changes land at their frame through the queue. A value set between blocks acts from
-// the next block. After a reset or a restore the engine is prepared afresh at the next block
+// the next block, and so do the changes of a block of no frames (a host's flush), which the store
+// holds at once. After a reset or a restore the engine is prepared afresh at the next block
 // that renders, from the values then in force: no glide from what came before. Bypassed, the
 // input passes unchanged and the engine does not run, so the meters keep their readings, and
 // every change still reaches the store, to act when the instance is enabled again.
@@ -116,6 +117,16 @@ public:
         return true;
     }
 
+    // Host thread. A saved state with its bypass, as load; the bypass is set as setBypassed sets
+    // it, so that it too reads back at once.
+    bool load(const std::array<double, parameterCount>& saved, bool bypass) {
+        if (!load(saved)) {
+            return false;
+        }
+        setBypassed(bypass);
+        return true;
+    }
+
     // Any thread.
     bool bypassed() const { return bypassed_.load(std::memory_order_relaxed); }
     // Host thread, between blocks.
@@ -137,9 +148,11 @@ public:
             snapshot[id] = value;
             self.store_.set(id, value);
         }
-        // A normalised value landing at its frame.
+        // A normalised value landing at its frame. A block of no frames (a host's flush of its
+        // changes) renders nothing, so its values go to the store at once rather than waiting
+        // in the queue for the next block.
         void change(std::uint32_t frame, std::uint32_t id, float value) {
-            if (self.bypassed()) {
+            if (self.bypassed() || flush) {
                 set(id, value);
             } else {
                 changes.add(frame, id, value);
@@ -155,11 +168,12 @@ public:
 
     private:
         friend class Instance;
-        Block(Instance& instance, ParameterVector& values, Changes& blockChanges)
-            : self(instance), snapshot(values), changes(blockChanges) {}
+        Block(Instance& instance, ParameterVector& values, Changes& blockChanges, bool empty)
+            : self(instance), snapshot(values), changes(blockChanges), flush(empty) {}
         Instance& self;
         ParameterVector& snapshot;
         Changes& changes;
+        bool flush;
     };
 
     // Render thread. Renders one block of `frames` from in to out (one pointer a channel, 1 or
@@ -212,7 +226,7 @@ private:
             reductionMeter.store(static_cast<float>(e.reductionDb()), std::memory_order_relaxed);
         };
         BlockChanges changes(automation, renderPart);
-        Block<decltype(changes)> block(*this, snapshot, changes);
+        Block<decltype(changes)> block(*this, snapshot, changes, frames == 0);
         give(block);
         changes.renderTo(frames);
     }

@@ -12,7 +12,9 @@
 
 namespace orvane::vst3plugin {
 
-Plugin::~Plugin() = default;
+Plugin::~Plugin() {
+    setComponentHandler(nullptr);
+}
 
 vst3::tresult Plugin::queryInterface(const vst3::Tuid iid, void** object) {
     if (object == nullptr) {
@@ -24,6 +26,8 @@ vst3::tresult Plugin::queryInterface(const vst3::Tuid iid, void** object) {
         *object = static_cast<vst3::IComponent*>(this);
     } else if (vst3::sameUid(iid, vst3::iidIAudioProcessor)) {
         *object = static_cast<vst3::IAudioProcessor*>(this);
+    } else if (vst3::sameUid(iid, vst3::iidIProcessContextRequirements)) {
+        *object = static_cast<vst3::IProcessContextRequirements*>(this);
     } else if (vst3::sameUid(iid, vst3::iidIEditController)) {
         *object = static_cast<vst3::IEditController*>(this);
     } else {
@@ -236,13 +240,23 @@ vst3::tresult Plugin::process(vst3::ProcessData& data) {
                 return vst3::invalidArgument;
             }
         }
-        data.outputs[0].silenceFlags = 0;
     }
     instance.process(in.data(), out.data(), frames, channels, [&](auto& block) {
         if (data.inputParameterChanges != nullptr) {
             give(*data.inputParameterChanges, frames, block);
         }
     });
+    // A bit for each output channel whose every sample is zero, worked out from what was written:
+    // a silent input does not make a silent output while the filters ring out.
+    if (frames > 0) {
+        std::uint64_t silent = 0;
+        for (std::uint32_t c = 0; c < channels; ++c) {
+            if (std::all_of(out[c], out[c] + frames, [](float x) { return x == 0; })) {
+                silent |= std::uint64_t(1) << c;
+            }
+        }
+        data.outputs[0].silenceFlags = silent;
+    }
     return vst3::resultOk;
 }
 

@@ -21,6 +21,7 @@ namespace orvane::vst3plugin {
 // same shape: here both are the one state, the nine values.
 class Plugin final : public vst3::IComponent,
                      public vst3::IAudioProcessor,
+                     public vst3::IProcessContextRequirements,
                      public vst3::IEditController {
 public:
     explicit Plugin(const Variant& variant) : instance(variant) {}
@@ -61,6 +62,8 @@ public:
     vst3::tresult setProcessing(vst3::TBool) override { return vst3::resultOk; }
     vst3::tresult process(vst3::ProcessData& data) override;
     std::uint32_t getTailSamples() override;
+    // The strip reads nothing of the host's transport.
+    std::uint32_t getProcessContextRequirements() override { return 0; }
 
     // The controller (Controller.cpp).
     vst3::tresult setComponentState(vst3::IBStream* state) override;
@@ -75,6 +78,8 @@ public:
     vst3::ParamValue plainParamToNormalized(vst3::ParamID id, vst3::ParamValue plainValue) override;
     vst3::ParamValue getParamNormalized(vst3::ParamID id) override;
     vst3::tresult setParamNormalized(vst3::ParamID id, vst3::ParamValue value) override;
+    // The handler is held until another is set, terminate, or the plug-in's end, whichever comes
+    // first: hosts that skip terminate still get their reference back.
     vst3::tresult setComponentHandler(vst3::IComponentHandler* handler) override;
     vst3::IPlugView* createView(vst3::FIDString name) override;
 

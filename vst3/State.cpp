@@ -8,12 +8,13 @@
 
 namespace orvane::vst3plugin {
 
-// All nine values, exposed or not, as the unit saves all nine in its state.
+// All nine values, exposed or not, as the unit saves all nine in its state, and the bypass, which
+// hosts restore from the plug-in's state.
 vst3::tresult Plugin::getState(vst3::IBStream* state) {
     if (state == nullptr) {
         return vst3::invalidArgument;
     }
-    std::string text = stateText(variant(), instance.values());
+    std::string text = stateText(variant(), instance.values(), instance.bypassed());
     for (std::size_t written = 0; written < text.size();) {
         std::int32_t n = 0;
         if (state->write(text.data() + written, std::int32_t(text.size() - written), &n) !=
@@ -27,7 +28,8 @@ vst3::tresult Plugin::getState(vst3::IBStream* state) {
 }
 
 // Nothing changes unless the state is whole: this variant's state text, each value one the
-// unit's restore would take. A state that passes is taken whole at the next block.
+// unit's restore would take. A state that passes is taken whole at the next block; one saved
+// before bypass was, as not bypassed.
 vst3::tresult Plugin::setState(vst3::IBStream* state) {
     if (state == nullptr) {
         return vst3::invalidArgument;
@@ -48,8 +50,9 @@ vst3::tresult Plugin::setState(vst3::IBStream* state) {
             return vst3::resultFalse;
         }
     }
-    const auto values = stateValues(variant(), text);
-    return values && instance.load(*values) ? vst3::resultOk : vst3::resultFalse;
+    const auto saved = stateValues(variant(), text);
+    return saved && instance.load(saved->values, saved->bypassed) ? vst3::resultOk
+                                                                  : vst3::resultFalse;
 }
 
 // The controller is this object, whose values the component's state has set already; a host

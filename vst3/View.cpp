@@ -10,8 +10,10 @@
 #include "x11/FinishImages.h"
 #include "x11/X11Window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace orvane::vst3plugin {
 
@@ -33,6 +35,21 @@ vst3::tresult refusing(F&& f) {
     } catch (...) {
         return vst3::resultFalse;
     }
+}
+
+// A host's rectangle may lie anywhere in the integer range: its sides are subtracted, and a
+// length added, in 64 bits.
+std::int64_t span(std::int32_t from, std::int32_t to) {
+    return std::int64_t(to) - std::int64_t(from);
+}
+
+// from and to made `length` apart from `from`, moved back from the range's end when the length
+// does not fit after it.
+void placeSpan(std::int32_t& from, std::int32_t& to, std::int32_t length) {
+    constexpr std::int64_t largest = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t end = std::min(std::int64_t(from) + length, largest);
+    from = std::int32_t(end - length);
+    to = std::int32_t(end);
 }
 
 } // namespace
@@ -153,7 +170,8 @@ vst3::tresult View::onSize(vst3::ViewRect* newSize) {
         return vst3::invalidArgument;
     }
     const vst3::ViewRect r = rect();
-    return newSize->right - newSize->left == r.right && newSize->bottom - newSize->top == r.bottom
+    return span(newSize->left, newSize->right) == r.right &&
+                   span(newSize->top, newSize->bottom) == r.bottom
                ? vst3::resultOk
                : vst3::resultFalse;
 }
@@ -163,8 +181,8 @@ vst3::tresult View::checkSizeConstraint(vst3::ViewRect* r) {
         return vst3::invalidArgument;
     }
     const vst3::ViewRect size = rect();
-    r->right = r->left + size.right;
-    r->bottom = r->top + size.bottom;
+    placeSpan(r->left, r->right, size.right);
+    placeSpan(r->top, r->bottom, size.bottom);
     return vst3::resultOk;
 }
 

@@ -346,7 +346,7 @@ TEST_F(ClapPlugin, StateRoundTripsThroughShortReadsAndWrites) {
         source.flush(eventsOf(settings()));
         const auto state = source.save(3);
         ASSERT_TRUE(state);
-        EXPECT_EQ(state->substr(0, state->find('\n')), std::string(variant.name) + " state 1");
+        EXPECT_EQ(state->substr(0, state->find('\n')), std::string(variant.name) + " state 2");
         for (const Flavour& g : flavours()) {
             ClapInstance target(module, g.id);
             ASSERT_TRUE(target.load(*state, 1));
@@ -362,6 +362,34 @@ TEST_F(ClapPlugin, StateRoundTripsThroughShortReadsAndWrites) {
             EXPECT_EQ(running.process(input)[0], reference.render(input, g.channels));
         }
     }
+}
+
+// The bypass is one of the parameters listed, so the state holds it as it holds the values; a
+// state saved before it did loads as not bypassed.
+TEST_F(ClapPlugin, BypassIsSavedWithTheState) {
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "bypassed" : "not bypassed");
+        ClapInstance source(module, flavours()[0].id);
+        source.flush({{0, bypass, on ? 1.0 : 0.0}});
+        const auto state = source.save();
+        ASSERT_TRUE(state);
+        EXPECT_NE(state->find(on ? "\nbypass 1\n" : "\nbypass 0\n"), std::string::npos);
+        ClapInstance target(module, flavours()[0].id);
+        target.flush({{0, bypass, on ? 0.0 : 1.0}});
+        ASSERT_TRUE(target.load(*state));
+        EXPECT_EQ(target.value(bypass), on ? 1.0 : 0.0);
+        EXPECT_EQ(target.save(), state);
+    }
+    ClapInstance source(module, flavours()[0].id);
+    source.flush(eventsOf(settings()));
+    std::string earlier = *source.save();
+    earlier.replace(earlier.find(" state 2\n"), 9, " state 1\n");
+    earlier.erase(earlier.rfind("bypass 0\n"));
+    ClapInstance target(module, flavours()[0].id);
+    target.flush({{0, bypass, 1}});
+    ASSERT_TRUE(target.load(earlier));
+    EXPECT_EQ(target.value(bypass), 0.0);
+    EXPECT_EQ(valuesOf(target), settings());
 }
 
 // A stream whose read says it gave more bytes than it was asked for breaks its contract: the
@@ -393,11 +421,14 @@ TEST_F(ClapPlugin, BadStatesAreRefusedWholeAndChangeNothing) {
         return s;
     };
     const std::string other =
-        std::string(variant.name == "OrvaneOne" ? "OrvaneTwo" : "OrvaneOne") + " state 1";
+        std::string(variant.name == "OrvaneOne" ? "OrvaneTwo" : "OrvaneOne") + " state 2";
     const std::pair<const char*, std::string> cases[] = {
         {"empty", ""},
-        {"another variant's", replace(std::string(variant.name) + " state 1", other)},
-        {"a later format", replace(" state 1", " state 2")},
+        {"another variant's", replace(std::string(variant.name) + " state 2", other)},
+        {"a later format", replace(" state 2", " state 3")},
+        {"no bypass line", good.substr(0, good.rfind("bypass"))},
+        {"a bypass between", replace("bypass 0\n", "bypass 0.5\n")},
+        {"a bypass line in the earlier format", replace(" state 2", " state 1")},
         {"a value missing", good.substr(0, good.rfind("8 "))},
         {"no last newline", good.substr(0, good.size() - 1)},
         {"an identifier twice", replace("1 0\n", "0 0\n")},

@@ -145,6 +145,38 @@ TEST_P(InstanceTest, AValueSetBetweenBlocksActsFromTheNextBlock) {
     EXPECT_EQ(rig.instance.values()[parameter::output], -6);
 }
 
+// A host's flush: a block of no frames renders nothing, so its changes go to the store at once
+// and act from the next block as a value set between blocks does.
+TEST_P(InstanceTest, ABlockOfNoFramesTakesItsChangesAtOnce) {
+    Rig rig(variant);
+    Rig same(variant);
+    rig.block();
+    same.block();
+    const std::array<const float*, 2> none{};
+    const std::array<float*, 2> nowhere{};
+    rig.instance.process(none.data(), nowhere.data(), 0, 2, [](auto& block) {
+        block.change(0, parameter::output, -9);
+        block.change(0, parameter::output, -6);
+    });
+    EXPECT_EQ(rig.instance.values()[parameter::output], -6);
+    same.instance.set(parameter::output, -6);
+    EXPECT_EQ(rig.block(), same.block());
+}
+
+// A state's bypass reads back at once with its values; a refused state leaves it as it was.
+TEST_P(InstanceTest, AStatesBypassIsLoadedWithItsValues) {
+    for (const bool on : {true, false}) {
+        Rig rig(variant);
+        rig.instance.setBypassed(!on);
+        ASSERT_TRUE(rig.instance.load(moved(variant), on));
+        EXPECT_EQ(rig.instance.bypassed(), on);
+        Values damaged = moved(variant);
+        damaged[parameter::drive] = 101;
+        EXPECT_FALSE(rig.instance.load(damaged, !on));
+        EXPECT_EQ(rig.instance.bypassed(), on);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryVariant, InstanceTest, ::testing::Values(0, 1, 2));
 
 } // namespace

@@ -68,12 +68,12 @@ TEST_F(NumberText, StatesWrittenUnderACommaLocaleReadBack) {
             const Definition& d = definitions[id];
             values[id] = d.minimum + (d.maximum - d.minimum) * 0.3f;
         }
-        const std::string text = stateText(v, values);
+        const std::string text = stateText(v, values, false);
         EXPECT_EQ(text.find(','), std::string::npos) << text;
         const auto back = stateValues(v, text);
         ASSERT_TRUE(back) << text;
         for (std::uint32_t id = 0; id < parameterCount; ++id) {
-            EXPECT_EQ(float((*back)[id]), values[id]) << v.name << " " << id;
+            EXPECT_EQ(float(back->values[id]), values[id]) << v.name << " " << id;
         }
     }
 }
@@ -91,13 +91,13 @@ TEST_F(NumberText, StatesWithACommaFromBeforeStillLoad) {
         {"37.5,1", {}}, {",", {}},      {"37,5 ", {}},
     };
     for (const Case& c : cases) {
-        std::string text = stateText(v, defaultValues);
+        std::string text = stateText(v, defaultValues, false);
         const std::size_t at = text.find("\n0 ") + 3;
         text.replace(at, text.find('\n', at) - at, c.drive);
         const auto values = stateValues(v, text);
         ASSERT_EQ(values.has_value(), c.value.has_value()) << c.drive;
         if (c.value) {
-            EXPECT_EQ((*values)[0], *c.value) << c.drive;
+            EXPECT_EQ(values->values[0], *c.value) << c.drive;
         }
     }
 }

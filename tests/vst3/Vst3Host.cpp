@@ -307,16 +307,19 @@ void Vst3Instance::prepare(std::uint32_t frames, const std::vector<Point>& point
     changes_.set(points);
     inBus_ = {std::int32_t(channels_), 0, {}};
     inBus_.channelBuffers32 = inPointers_.data();
-    outBus_ = {std::int32_t(channels_), 0, {}};
+    outBus_ = {std::int32_t(channels_), ~std::uint64_t(0), {}};
     outBus_.channelBuffers32 = outPointers_.data();
     data_ = {};
     data_.processMode = vst3::processRealtime;
     data_.symbolicSampleSize = vst3::sample32;
     data_.numSamples = std::int32_t(frames);
-    data_.numInputs = data_.numOutputs = 1;
-    data_.inputs = &inBus_;
-    data_.outputs = &outBus_;
     data_.inputParameterChanges = &changes_;
+    // A block of no samples is a flush, which hosts on the SDK send with no buses at all.
+    if (frames > 0) {
+        data_.numInputs = data_.numOutputs = 1;
+        data_.inputs = &inBus_;
+        data_.outputs = &outBus_;
+    }
 }
 
 void Vst3Instance::processPrepared() {

@@ -147,9 +147,13 @@ public:
     vst3::IAudioProcessor& processor() { return *processor_; }
     vst3::IEditController& controller() { return *controller_; }
 
-    // One block of input (one vector a channel) with the points given; the output.
+    // One block of input (one vector a channel) with the points given; the output. Empty
+    // vectors make a flush: a call of no samples and no buses.
     std::vector<std::vector<float>> process(const std::vector<std::vector<float>>& input,
                                             const std::vector<Point>& points = {});
+    // The output bus's silence flags after the last block, which the harness sets before each
+    // block to all channels silent, as stale flags a host left there.
+    std::uint64_t outputSilence() const { return outBus_.silenceFlags; }
     // A block of `frames` on buffers and changes made beforehand, for the realtime watch.
     void prepare(std::uint32_t frames, const std::vector<Point>& points);
     void processPrepared();

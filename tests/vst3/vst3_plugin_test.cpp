@@ -239,7 +239,7 @@ TEST(Vst3State, SavedStatesLoadAndBadOnesAreRefusedWhole) {
             ASSERT_EQ(first.controller().setParamNormalized(id, 0.3), vst3::resultOk);
         }
         const std::string state = first.save();
-        EXPECT_EQ(state.rfind(name + " state 1\n", 0), 0u);
+        EXPECT_EQ(state.rfind(name + " state 2\n", 0), 0u);
         for (const std::size_t chunk : {std::size_t(1), std::size_t(7), std::size_t(1 << 16)}) {
             Vst3Instance second(module, name);
             ASSERT_TRUE(second.load(state, chunk));
@@ -260,6 +260,10 @@ TEST(Vst3State, SavedStatesLoadAndBadOnesAreRefusedWhole) {
             std::string(state).replace(state.find("\n0 "), 3, "\n0 1e9"),
             std::string(state).replace(state.find("\n0 "), 3, "\n0 nan"),
             std::string(state).replace(state.find("\n1 "), 3, "\n0 "),
+            state.substr(0, state.rfind("bypass")),
+            std::string(state).replace(state.rfind("bypass 0"), 8, "bypass 2"),
+            std::string(state).replace(state.find(" state 2"), 8, " state 1"),
+            std::string(state).replace(state.find(" state 2"), 8, " state 3"),
             std::string(2000, 'x')};
         for (const std::string& b : bad) {
             SCOPED_TRACE(b.substr(0, 60));

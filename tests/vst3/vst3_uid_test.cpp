@@ -30,6 +30,8 @@ const Identifier identifiers[] = {
     {"IBStream", vst3::iidIBStream, "C3BF6EA2309947529B6BF9901EE33E9B"},
     {"IComponent", vst3::iidIComponent, "E831FF31F2D54301928EBBEE25697802"},
     {"IAudioProcessor", vst3::iidIAudioProcessor, "42043F99B7DA453CA569E79D9AAEC33D"},
+    {"IProcessContextRequirements", vst3::iidIProcessContextRequirements,
+     "2A654303EF764E3D95B5FE83730EF6D0"},
     {"IParamValueQueue", vst3::iidIParamValueQueue, "01263A18ED074F6F98C9D3564686F9BA"},
     {"IParameterChanges", vst3::iidIParameterChanges, "A47796630BB64A56B44384A8466FEB9D"},
     {"IComponentHandler", vst3::iidIComponentHandler, "93A0BEA30BD045DB8E890B0CC1E46AC6"},

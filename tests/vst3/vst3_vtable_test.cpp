@@ -119,6 +119,13 @@ public:
     std::uint32_t getTailSamples() override { return note(this, "getTailSamples"); }
 };
 
+class ContextRequirements final : public Recorder<IProcessContextRequirements> {
+public:
+    std::uint32_t getProcessContextRequirements() override {
+        return note(this, "getProcessContextRequirements");
+    }
+};
+
 class Queue final : public Recorder<IParamValueQueue> {
 public:
     ParamID getParameterId() override { return note(this, "getParameterId"); }
@@ -267,6 +274,7 @@ Factory factory;
 Stream stream;
 Component component;
 Processor processor;
+ContextRequirements contextRequirements;
 Queue queue;
 Changes changes;
 Handler handler;
@@ -293,6 +301,9 @@ const Case cases[] = {
      as<IAudioProcessor>(processor),
      {"setBusArrangements", "getBusArrangement", "canProcessSampleSize", "getLatencySamples",
       "setupProcessing", "setProcessing", "process", "getTailSamples"}},
+    {"IProcessContextRequirements",
+     as<IProcessContextRequirements>(contextRequirements),
+     {"getProcessContextRequirements"}},
     {"IParamValueQueue",
      as<IParamValueQueue>(queue),
      {"getParameterId", "getPointCount", "getPoint", "addPoint"}},

@@ -107,6 +107,16 @@ public:
 };
 inline constexpr Uid iidIAudioProcessor = uid(0x42043F99, 0xB7DA453C, 0xA569E79D, 0x9AAEC33D);
 
+// Which parts of ProcessData::processContext (the host's transport, tempo, time signature and
+// clocks) the processor reads, as a set of flags a host may leave out when they are clear. Asked
+// of the processor; mandatory for processors of SDK 3.7 and later.
+class IProcessContextRequirements : public FUnknown {
+public:
+    virtual std::uint32_t getProcessContextRequirements() = 0;
+};
+inline constexpr Uid iidIProcessContextRequirements =
+    uid(0x2A654303, 0xEF764E3D, 0x95B5FE83, 0x730EF6D0);
+
 } // namespace vst3
 
 #include <cstddef>

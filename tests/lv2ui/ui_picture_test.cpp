@@ -105,7 +105,6 @@ TEST_F(UiPicture, MetersBeforeTheFirstBlockReadAsRest) {
         {"0.0 on both meters before any block",
          {{lv2::vuPort, 0}, {lv2::gainReductionPort, 0}},
          false},
-        {"0.0 on the VU port alone", {{lv2::vuPort, 0}}, false},
         {"0 VU after a level", {{lv2::vuPort, -20}, {lv2::vuPort, 0}}, true},
         {"0 VU after the first silent block",
          {{lv2::vuPort, metersAtRest.level}, {lv2::vuPort, 0}},

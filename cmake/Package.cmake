@@ -2,6 +2,9 @@
 # bin/orvane, lib/orvane/liborvane_*.so, lib/lv2/, lib/audio-components/, lib/clap/, lib/vst3/,
 # the manual page and share/doc/orvane/. dpkg-shlibdeps names the Debian packages of the libraries it all
 # links (cmake/PackageDepends.cmake); every binary is stripped, as Debian ships them.
+# It depends on the packages of the faces the panel is drawn in (cmake/Faces.cmake), not merely
+# recommends them: the panel's lettering is measured for those faces, and in a fallback face the
+# maker's name runs under its screws.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvane)
 set(CPACK_PACKAGE_VENDOR ${ORVANE_VENDOR})
@@ -34,4 +37,5 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageDepends.cmake)
+set(CPACK_ORVANE_FACE_PACKAGES ${ORVANE_FACE_PACKAGES})
 include(CPack)

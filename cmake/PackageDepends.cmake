@@ -1,5 +1,6 @@
 # Run by cpack once the package's files are staged (CPACK_PRE_BUILD_SCRIPTS): dpkg-shlibdeps
-# names the Debian packages of the libraries the package's binaries link, for its Depends field.
+# names the Debian packages of the libraries the package's binaries link, for its Depends field,
+# and the packages of the panel's faces (CPACK_ORVANE_FACE_PACKAGES) follow them.
 # CPack's own call to dpkg-shlibdeps is left off because with it CPack also writes maintainer
 # scripts that run ldconfig for any library under /usr/lib; ours are private (/usr/lib/orvane,
 # found through RUNPATH) and the plug-in modules are loaded by path, so none needs ldconfig.
@@ -32,5 +33,6 @@ file(REMOVE_RECURSE ${scratch} ${stage}/DEBIAN)
 if(failed OR NOT found MATCHES "^shlibs:Depends=(.+)$")
   message(FATAL_ERROR "dpkg-shlibdeps: ${failed} ${found} ${said}")
 endif()
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CMAKE_MATCH_1}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS ${CMAKE_MATCH_1} ${CPACK_ORVANE_FACE_PACKAGES})
+list(JOIN CPACK_DEBIAN_PACKAGE_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 message(STATUS "Depends: ${CPACK_DEBIAN_PACKAGE_DEPENDS}")

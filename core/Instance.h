@@ -88,7 +88,7 @@ public:
         automation.bump();
         preparePending.store(true, std::memory_order_release);
         meterPower.store(noMeterPower, std::memory_order_release);
-        reductionMeter.store(0, std::memory_order_release);
+        reductionMeter.store(metersAtRest.reduction, std::memory_order_release);
     }
 
     // Host thread: the store was written whole by a restore of the format's own; queued changes
@@ -132,10 +132,10 @@ public:
     // Host thread, between blocks.
     void setBypassed(bool on) { bypassed_.store(on, std::memory_order_relaxed); }
 
-    // Any thread: the readings after the last block rendered; meterRest and 0 before any.
+    // Any thread: the readings after the last block rendered; metersAtRest before any.
     MeterReading meters() const {
         const double power = meterPower.load(std::memory_order_relaxed);
-        return {power == noMeterPower ? meterRest : static_cast<float>(meterLevel(power)),
+        return {power == noMeterPower ? metersAtRest.level : static_cast<float>(meterLevel(power)),
                 reductionMeter.load(std::memory_order_relaxed)};
     }
 
@@ -244,7 +244,7 @@ private:
     static constexpr double noMeterPower = -1; // nothing rendered since the last reset
     std::atomic<double> meterPower{noMeterPower};
     static_assert(std::atomic<double>::is_always_lock_free);
-    std::atomic<float> reductionMeter{0};
+    std::atomic<float> reductionMeter{metersAtRest.reduction};
 };
 
 } // namespace orvane

@@ -68,6 +68,9 @@ struct MeterReading {
     float reduction;
 };
 
+// What the meters read before anything has been rendered, as hosts are told their ports start.
+inline constexpr MeterReading metersAtRest{meterRest, 0};
+
 // The VU level of the engine's output meter power.
 inline double meterLevel(double power) {
     return std::fma(std::log10(std::max(power, 1e-12)), 10.0, 18.0);

@@ -37,10 +37,11 @@ inline constexpr std::array<Screw, 4> cornerScrews{
     {{{22, 22}, 9}, {{1078, 22}, 9}, {{22, 284}, 9}, {{1078, 284}, 9}}};
 inline constexpr std::array<Screw, 2> plateScrews{{{{65, 44}, 5.9}, {{253, 44}, 5.9}}};
 
-// The maker's name on its plate: a dark shadow a point below, then the face.
+// The maker's name on its plate: a dark shadow a point below, then the face; small enough to
+// leave bare plate between it and each screw at any pixel scale.
 inline constexpr std::array<Legend, 2> makerName{{
-    {"VELMOR AUDIO LAB", {159, 37}, 16, 1.27, LegendStyle::serif, 0x1E170E, true},
-    {"VELMOR AUDIO LAB", {159, 36}, 16, 1.27, LegendStyle::serif, 0xD5BE96, true},
+    {"VELMOR AUDIO LAB", {159, 41.2}, 14.5, 1, LegendStyle::serif, 0x1E170E, true},
+    {"VELMOR AUDIO LAB", {159, 40.2}, 14.5, 1, LegendStyle::serif, 0xD5BE96, true},
 }};
 
 inline constexpr std::array<Legend, 2> lowCutLegends{{

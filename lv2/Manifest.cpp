@@ -185,10 +185,10 @@ struct Writer {
         for (std::uint32_t port = 0; port < controlPortCount; ++port) {
             out << controlPort(port) << " , ";
         }
-        out << meterPort(vuPort, "VU Level", vuLowest, vuHighest, meterRest,
+        out << meterPort(vuPort, "VU Level", vuLowest, vuHighest, metersAtRest.level,
                          "Output level in VU, 0 VU at -18 dBFS RMS")
             << " , "
-            << meterPort(gainReductionPort, "Gain Reduction", 0, 40, 0,
+            << meterPort(gainReductionPort, "Gain Reduction", 0, 40, metersAtRest.reduction,
                          "Gain reduction of the compressor, 0 while Level is at 0")
             << " , [\n        a lv2:InputPort , lv2:ControlPort ;\n        lv2:index "
             << enabledPort << " ;\n        lv2:symbol " << quoted(portSymbol(enabledPort, channels))

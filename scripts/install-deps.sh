@@ -6,10 +6,10 @@
 set -euo pipefail
 
 # One package a line. What every build needs: the compiler and build tools; CLI11 for the
-# command line; cairo and pango for drawing, and the faces behind the panel's fonts (a bold book
-# serif and a geometric sans with a demi weight); GTK 3 for the editor window; ALSA for sound;
-# the LV2 headers and Xlib for the LV2 plug-ins and their editor; help2man for orvane's manual
-# page.
+# command line; cairo and pango for drawing, and the faces behind the panel's fonts (a bold
+# transitional serif and a geometric sans with a demi weight, cmake/Faces.cmake); GTK 3 for the
+# editor window; ALSA for sound; the LV2 headers and Xlib for the LV2 plug-ins and their editor;
+# help2man for orvane's manual page.
 packages=(
     g++
     cmake
@@ -20,7 +20,6 @@ packages=(
     libplist-dev
     libcairo2-dev
     libpango1.0-dev
-    fonts-linuxlibertine
     fonts-urw-base35
     libgtk-3-dev
     libasound2-dev
@@ -33,15 +32,16 @@ packages=(
 # editor window's end-to-end test; lilv and Debian's lv2info, lv2ls and lv2apply for the LV2
 # plug-ins; jalv on a dummy JACK server for their editor; lv2_validate (in lv2-dev) with the
 # sord_validate it runs, ecasound and Ardour's headless Lua tool for the host tests; dpkg-dev's
-# dpkg-shlibdeps and file, which CPack's package generator runs, for the package test, and
-# lintian with man-db, which it runs on the package it builds; a headless chromium for the demo's
-# page; Qtractor, whose plug-in scan loads the CLAP plug-ins; strace, which records every program
-# the test command runs, so that each is checked to come from here; GStreamer's command-line
-# tools with its LV2 element (in plugins-bad; audioconvert in -base, wavparse and wavenc in
-# -good) and ffmpeg, whose lv2 filter the pipeline tests run, whose streams (written to a pipe,
-# their length unknown) orvane render reads, and which joins and compares Ardour's bounces; the
-# locale sources (locales) from which the build makes the decimal-comma locale (localedef, in the
-# essential libc-bin) that the plug-ins and orvane are tested under.
+# dpkg-shlibdeps and file, which CPack's package generator runs, for the package test, lintian
+# with man-db, which it runs on the package it builds, and fontconfig, whose fc-match finds the
+# panel's faces among the fonts of the packages the package depends on; a headless chromium for
+# the demo's page; Qtractor, whose plug-in scan loads the CLAP plug-ins; strace, which records
+# every program the test command runs, so that each is checked to come from here; GStreamer's
+# command-line tools with its LV2 element (in plugins-bad; audioconvert in -base, wavparse and
+# wavenc in -good) and ffmpeg, whose lv2 filter the pipeline tests run, whose streams (written to
+# a pipe, their length unknown) orvane render reads, and which joins and compares Ardour's
+# bounces; the locale sources (locales) from which the build makes the decimal-comma locale
+# (localedef, in the essential libc-bin) that the plug-ins and orvane are tested under.
 checks=(
     clang-format
     clang-14
@@ -71,6 +71,7 @@ checks=(
     lintian
     man-db
     locales
+    fontconfig
 )
 set_name=tests list=0
 for option in "$@"; do

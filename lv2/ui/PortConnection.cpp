@@ -37,6 +37,9 @@ void PortConnection::portEvent(std::uint32_t port, std::uint32_t size, std::uint
     if (!std::isfinite(value)) {
         return;
     }
+    if (port == layout_.vu && value == 0 && !ports_[port]) {
+        return;
+    }
     const std::int64_t id = parameterOf(port);
     ports_[port] = id >= 0 ? normalize(std::uint32_t(id), value) : value;
 }

@@ -24,7 +24,9 @@ public:
                    const LV2UI_Touch* touch);
 
     // A value the host sent. Only single floats on the control ports count; a value that is not
-    // finite is no reading, and a parameter's value is held to its range.
+    // finite is no reading, and a parameter's value is held to its range. A host that shows the
+    // UI before the plug-in has run sends its output ports' buffers as they started, 0.0: a VU
+    // level of exactly 0 before any other is that, not 0 VU, and leaves the needle at rest.
     void portEvent(std::uint32_t port, std::uint32_t size, std::uint32_t format,
                    const void* buffer);
 

@@ -1,27 +1,13 @@
 #include "platform/gfx/Text.h"
 
-#include <array>
+#include "platform/gfx/Faces.h"
+
 #include <fontconfig/fontconfig.h>
 #include <map>
 
 namespace gfx {
 
 namespace {
-
-struct Substitute {
-    std::string_view name;
-    const char* family;
-    FontWeight weight;
-};
-
-// The platform fonts the product names, and the Debian faces that stand in for them: a book
-// serif heavy enough for the maker's name yet narrow enough for it to clear its nameplate's
-// screws (the Baskerville revivals and Libertine's bold run under them; its semibold does not),
-// and a geometric sans in its demi weight.
-constexpr std::array<Substitute, 2> substitutes{{
-    {"Baskerville-Bold", "Linux Libertine O", FontWeight::semibold},
-    {"AvenirNext-DemiBold", "URW Gothic", FontWeight::semibold},
-}};
 
 bool installed(const char* family) {
     static std::map<std::string, bool> known;

@@ -1,6 +1,7 @@
 #include "PanelPicture.h"
 
 #include "editor/Legends.h"
+#include "editor/Primitives.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,57 @@ TEST(Legends, InkStaysClearOfEveryScrew) {
             EXPECT_GT(clearance, 0) << "\"" << legend.text << "\" runs under the screw at "
                                     << s.centre.x << ", " << s.centre.y;
         }
+    }
+}
+
+// The maker's name as the panel draws it, at the pixel scales hosts ask for: its ink, and the
+// ink of each plate screw (the head and the shadow it drops), drawn alone as the panel draws them,
+// with at least two points of bare plate between.
+TEST(Nameplate, MakersNameClearsBothScrewsAtEveryScale) {
+    finishImages(ORVANE_FINISH_DIR);
+    constexpr double margin = 3; // points
+    const auto inked = [](const gfx::Bitmap::Rgba& p) {
+        return p.alpha >= 26;
+    };
+    for (const double scale : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        gfx::Bitmap panel(panelSize, scale);
+        panel.draw([] { drawStaticPanel(variants[0]); });
+        gfx::Bitmap name(panelSize, scale);
+        name.draw([] {
+            for (const Legend& l : makerName) {
+                drawLegend(l);
+            }
+        });
+        const gfx::PixelBox text = gfx::boxOf(name, inked);
+        ASSERT_FALSE(text.empty());
+        // That is the name the panel shows: every solid pixel of it is in the panel's picture.
+        int solid = 0, shown = 0;
+        for (int y = text.top; y <= text.bottom; ++y) {
+            for (int x = text.left; x <= text.right; ++x) {
+                if (name.pixel(x, y).alpha == 255) {
+                    ++solid;
+                    shown += gfx::near(name.pixel(x, y), panel.pixel(x, y));
+                }
+            }
+        }
+        EXPECT_GT(solid, 200 * scale * scale);
+        EXPECT_EQ(shown, solid);
+
+        std::array<gfx::PixelBox, plateScrews.size()> heads;
+        for (std::size_t i = 0; i < plateScrews.size(); ++i) {
+            gfx::Bitmap alone(panelSize, scale);
+            const Screw& s = plateScrews[i];
+            alone.draw([&] { screw(s.centre.x, s.centre.y, s.radius); });
+            heads[i] = gfx::boxOf(alone, inked);
+            ASSERT_FALSE(heads[i].empty());
+            // Side by side with the name, so the gap between them is what the eye sees.
+            EXPECT_LT(heads[i].top, text.bottom);
+            EXPECT_GT(heads[i].bottom, text.top);
+        }
+        // Bare pixels between the left screw's ink and the name's, and the name's and the right's.
+        EXPECT_GE(text.left - heads[0].right - 1, margin * scale);
+        EXPECT_GE(heads[1].left - text.right - 1, margin * scale);
     }
 }
 

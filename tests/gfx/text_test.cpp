@@ -13,7 +13,7 @@ TEST(Text, PlatformNamesMapToInstalledFaces) {
         ASSERT_TRUE(font) << name << " has no installed stand-in";
         EXPECT_EQ(font->size, 16);
     }
-    EXPECT_EQ(Font::named("Baskerville-Bold", 9)->weight, FontWeight::semibold);
+    EXPECT_EQ(Font::named("Baskerville-Bold", 9)->weight, FontWeight::bold);
     EXPECT_FALSE(Font::named("NoSuchFont-Black", 12));
 }
 

@@ -7,8 +7,10 @@
 #   a packager's install (DESTDIR, prefix /usr): usr/bin, the libraries in usr/lib/orvane,
 #     usr/lib/lv2, usr/lib/audio-components, usr/lib/clap, usr/lib/vst3, the manual page and the
 #     copyright file and changelog, and nothing in it leans on the build folder;
-#   the package: the same files, stripped, the Debian packages it depends on, a description
-#     naming every edition, and nothing lintian reports as an error or a warning.
+#   the package: the same files, stripped, the Debian packages it depends on, among them those
+#     of the panel's faces (ORVANE_PANEL_FACES, fontconfig patterns separated by commas), which
+#     fontconfig finds with no fonts but theirs, a description naming every edition, and nothing
+#     lintian reports as an error or a warning.
 # With PACKAGED_VST3, the package's orvane.vst3 is left there, for Ardour to load as it ships.
 # usage: install_test.sh BUILD_FOLDER CMAKE CPACK [PACKAGED_VST3]
 set -euo pipefail
@@ -149,6 +151,31 @@ for package in libc6 libstdc++6 libcairo2 libpango-1.0-0 libpangocairo-1.0-0 lib
 done
 ! grep -q orvane <<<"$depends" || fail "the package depends on itself: $depends"
 echo "Depends: $depends"
+# What fontconfig makes of the panel's faces on a machine with no fonts but those the packages
+# the package depends on install (as this machine has them installed).
+fonts=$work/fonts
+mkdir -p "$fonts/files"
+while IFS= read -r package; do
+    if dpkg-query -W "$package" >/dev/null 2>&1; then
+        dpkg -L "$package" | awk '/\.(otf|ttf|ttc|pfb|pfa)$/' | xargs -r cp -t "$fonts/files"
+    fi
+done < <(tr '|' '\n' <<<"$depended" | tr -d ' ')
+cat >"$fonts/fonts.conf" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <dir>$fonts/files</dir>
+  <cachedir>$fonts/cache</cachedir>
+</fontconfig>
+CONF
+IFS=, read -r -a faces <<<"${ORVANE_PANEL_FACES:?no faces named}"
+for face in "${faces[@]}"; do
+    wanted="${face%%:*}|$(fc-pattern -f '%{weight}' "$face")"
+    found=$(FONTCONFIG_FILE=$fonts/fonts.conf fc-match -f '%{family[0]}|%{weight}' "$face" 2>&1) ||
+        true
+    [ "$found" = "$wanted" ] ||
+        fail "fontconfig, with the fonts of the packages depended on alone, gives $found for $face"
+done
 description=$(dpkg-deb --field "$deb" Description)
 for edition in LV2 CLAP "VST 3" "component bundle" "orvane command"; do
     grep -q -- "$edition" <<<"$description" || fail "the description names no $edition: $description"

@@ -73,6 +73,10 @@ TEST(Lv2Tools, Lv2infoListsEveryPortAsTheTablesSay) {
         }
         EXPECT_EQ(listed.at(int(lv2::enabledPort)).at("Designation"),
                   "http://lv2plug.in/ns/lv2core#enabled");
+        // A host that shows the meters before the plug-in runs shows them at rest.
+        EXPECT_EQ(std::stof(listed.at(int(lv2::vuPort)).at("Default")), metersAtRest.level);
+        EXPECT_EQ(std::stof(listed.at(int(lv2::gainReductionPort)).at("Default")),
+                  metersAtRest.reduction);
     }
 }
 

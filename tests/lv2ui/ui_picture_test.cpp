@@ -2,6 +2,7 @@
 // panel draws offscreen for those values, with a bypassed plug-in's meters at rest.
 #include "PanelPictures.h"
 #include "UiRig.h"
+#include "core/RenderDriver.h"
 
 #include <cmath>
 
@@ -42,13 +43,13 @@ TEST_F(UiPicture, ShowsWhatThePortsHold) {
         {"knobs at 80 %, low cut on, meters live",
          onPorts(atTravel(0.8f)),
          atTravel(0.8f),
-         {0, 3.5f}},
+         {1, 3.5f}},
         {"bypassed: meters at rest whatever is published",
          onPorts(atTravel(0.2f)),
          atTravel(0.2f),
          {-40, 0}},
     };
-    cases[1].sends.push_back({lv2::vuPort, 0});
+    cases[1].sends.push_back({lv2::vuPort, 1});
     cases[1].sends.push_back({lv2::gainReductionPort, 3.5f});
     cases[1].sends.push_back({lv2::enabledPort, 1});
     cases[2].sends.push_back({lv2::vuPort, 3});
@@ -89,6 +90,39 @@ TEST_F(UiPicture, ShowsWhatThePortsHold) {
         ASSERT_EQ(screen.width, 1100);
         ASSERT_EQ(screen.height, 306);
         EXPECT_EQ(differing(screen, *expected[k]), 0);
+    }
+}
+
+// A host that opens the UI before the plug-in has run sends its output ports' buffers as they
+// started: 0.0, which would read as 0 VU. Once the plug-in has published a level, 0 VU is 0 VU.
+TEST_F(UiPicture, MetersBeforeTheFirstBlockReadAsRest) {
+    struct Case {
+        const char* what;
+        std::vector<Send> sends; // in order
+        bool atZero;             // the needle at 0 VU, else at rest
+    };
+    const Case cases[] = {
+        {"0.0 on both meters before any block",
+         {{lv2::vuPort, 0}, {lv2::gainReductionPort, 0}},
+         false},
+        {"0 VU after a level", {{lv2::vuPort, -20}, {lv2::vuPort, 0}}, true},
+        {"0 VU after the first silent block",
+         {{lv2::vuPort, metersAtRest.level}, {lv2::vuPort, 0}},
+         true},
+    };
+    const auto resting = panelPicture(defaultValues, {-40, 0}, 1);
+    const auto atZero = panelPicture(defaultValues, {0, 0}, 1);
+    // Otherwise matching would prove nothing.
+    ASSERT_GT(differing(*atZero, *resting), 500);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiRig rig;
+        ASSERT_NE(rig.handle(), nullptr);
+        for (const Send& s : c.sends) {
+            rig.send(s.port, s.value);
+        }
+        rig.run(45); // the needle closes 43 % a poll
+        EXPECT_EQ(differing(rig.grab(), c.atZero ? *atZero : *resting), 0);
     }
 }
 

@@ -1,10 +1,8 @@
 #include "ChangeLog.h"
 
-#include "AtomicFile.h"
 #include "Failure.h"
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace orvane::host {
 
@@ -57,7 +55,7 @@ void ChangeLog::heard(void* self, void*, const AudioUnitEvent* event, UInt64,
     }
 }
 
-void ChangeLog::write(const std::filesystem::path& file) const {
+void ChangeLog::write(OutputFile& file) const {
     std::string text = "# time, parameter, value: recorded by orvane editor\n";
     for (const Change& c : changes) {
         char line[128];
@@ -65,11 +63,8 @@ void ChangeLog::write(const std::filesystem::path& file) const {
                       double(c.value));
         text += line;
     }
-    AtomicFile replacement(file);
-    if (::write(replacement.descriptor(), text.data(), text.size()) != ssize_t(text.size())) {
-        throw Failure("Cannot write " + file.string() + ".");
-    }
-    replacement.commit();
+    file.write(text);
+    file.commit();
 }
 
 } // namespace orvane::host

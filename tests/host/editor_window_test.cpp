@@ -2,7 +2,7 @@
 // the change is printed and recorded, and the screen shows the knob where the picture of the
 // same settings has it.
 #include "Cli.h"
-#include "host/AudioFile.h"
+#include "host/files/AudioFile.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
 

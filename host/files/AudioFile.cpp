@@ -115,12 +115,28 @@ bool promisesMore(SNDFILE* file) {
     return false;
 }
 
+// Refuses a stream whose first bytes are of no format libsndfile knows, instead of keeping all
+// of it first; the descriptor is left where it was.
+void checkStart(const std::string& name, int fd) {
+    const off_t end = lseek(fd, 0, SEEK_CUR);
+    lseek(fd, 0, SEEK_SET);
+    SoundDescriptor start{fd, 0};
+    SF_INFO info{};
+    SNDFILE* file = sf_open_virtual(&descriptorIo, SFM_READ, &info, &start);
+    const int error = file == nullptr ? sf_error(nullptr) : SF_ERR_NO_ERROR;
+    sf_close(file);
+    lseek(fd, end, SEEK_SET);
+    if (error == SF_ERR_UNRECOGNISED_FORMAT) {
+        throw Failure("Cannot read " + name + " as audio: " + sf_error_number(error));
+    }
+}
+
 } // namespace
 
 AudioReader::AudioReader(const std::filesystem::path& from,
                          std::optional<std::chrono::seconds> patience)
     : path(from) {
-    source.fd = seekableInput(path, patience);
+    source.fd = seekableInput(path, patience, [this](int copy) { checkStart(name(), copy); });
     try {
         open();
         cutShort = promisesMore(file);

@@ -35,7 +35,10 @@ void writeAll(int fd, const char* bytes, std::size_t size, const std::filesystem
 // Copies the stream to its end into an unnamed temporary file. The descriptor may be
 // non-blocking (a named pipe is opened so, not to wait for a writer at open): poll waits.
 int copyOfStream(int stream, const std::filesystem::path& from,
-                 std::optional<std::chrono::seconds> patience) {
+                 std::optional<std::chrono::seconds> patience,
+                 const std::function<void(int)>& checkStart) {
+    constexpr std::size_t start = 1 << 16;
+    std::size_t held = 0;
     const int copy = unnamedTemporary();
     const int wait = patience ? int(std::chrono::milliseconds(*patience).count()) : -1;
     char chunk[1 << 16];
@@ -59,6 +62,10 @@ int copyOfStream(int stream, const std::filesystem::path& from,
                 break;
             }
             writeAll(copy, chunk, std::size_t(got), from);
+            if (held < start && held + std::size_t(got) >= start) {
+                checkStart(copy);
+            }
+            held += std::size_t(got);
         }
     } catch (...) {
         close(copy);
@@ -88,7 +95,8 @@ bool isStream(const std::filesystem::path& path) {
            (stat(path.c_str(), &s) == 0 && !S_ISREG(s.st_mode) && !S_ISDIR(s.st_mode));
 }
 
-int seekableInput(const std::filesystem::path& path, std::optional<std::chrono::seconds> patience) {
+int seekableInput(const std::filesystem::path& path, std::optional<std::chrono::seconds> patience,
+                  const std::function<void(int)>& checkStart) {
     struct stat s {};
     if (isStandardStream(path)) {
         if (isatty(STDIN_FILENO)) {
@@ -97,7 +105,7 @@ int seekableInput(const std::filesystem::path& path, std::optional<std::chrono::
         if (fstat(STDIN_FILENO, &s) == 0 && S_ISREG(s.st_mode)) {
             return dup(STDIN_FILENO);
         }
-        return copyOfStream(STDIN_FILENO, path, patience);
+        return copyOfStream(STDIN_FILENO, path, patience, checkStart);
     }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -116,7 +124,7 @@ int seekableInput(const std::filesystem::path& path, std::optional<std::chrono::
         return fd;
     }
     try {
-        const int copy = copyOfStream(fd, path, patience);
+        const int copy = copyOfStream(fd, path, patience, checkStart);
         close(fd);
         return copy;
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace orvane::host {
@@ -20,9 +21,11 @@ bool isStream(const std::filesystem::path& path);
 // A descriptor that seeks on the input ("-" for standard input): the file itself, or for a
 // stream an unnamed temporary copy of all it gives to its end, so input of any length is read
 // in bounded memory. A stream is waited for as long as it takes, or with `patience` given up
-// when it gives nothing for that long. Failure, naming the input, when it is missing, a folder
-// or cannot be read.
-int seekableInput(const std::filesystem::path& path,
-                  std::optional<std::chrono::seconds> patience = std::nullopt);
+// when it gives nothing for that long. Once the copy holds a stream's first 64 KB,
+// `checkStart` is shown it (a descriptor on the copy) and may throw Failure, so that a stream
+// that never ends with what it should start with (/dev/zero) is not copied until the disk is
+// full. Failure, naming the input, when it is missing, a folder or cannot be read.
+int seekableInput(const std::filesystem::path& path, std::optional<std::chrono::seconds> patience,
+                  const std::function<void(int descriptor)>& checkStart);
 
 } // namespace orvane::host

@@ -123,6 +123,14 @@ TEST(CliStreams, APipeOrAProcessSubstitutionIsReadAsStandardInputIs) {
               0)
         << slurp(folder / "err");
     EXPECT_EQ(readWav(folder / "substituted.wav"), readWav(folder / "file.wav"));
+
+    // A device that never ends is refused at its first bytes, not kept until the disk is full
+    // (bounded here, so that a failure costs a gigabyte and a minute at most).
+    const auto endless = orvane({"render", "OrvaneTwo", "/dev/zero", (folder / "z.wav").string()},
+                                "ulimit -f 1000000; timeout 60 ");
+    EXPECT_EQ(endless.exitCode, 1);
+    EXPECT_NE(endless.err.find("Cannot read '/dev/zero' as audio"), std::string::npos)
+        << endless.err;
 }
 
 // Starts orvane with the signals a terminal sends at their default action.

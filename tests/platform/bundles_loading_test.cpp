@@ -157,7 +157,7 @@ TEST(Bundles, DamagedOrIncompleteInfoPlist) {
     EXPECT_GE(CFArrayGetCount(problems.get()), 4);
 }
 
-TEST(Bundles, AnInfoPlistThatIsEndlessOrHugeIsRefusedByNameUnread) {
+TEST(Bundles, AnInfoPlistThatIsEndlessOrHugeIsRefusedByName) {
     Scratch scratch;
     const struct {
         const char* bundle;

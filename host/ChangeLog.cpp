@@ -1,10 +1,7 @@
 #include "ChangeLog.h"
 
-#include "AtomicFile.h"
 #include "Failure.h"
 #include "numbers/NumberText.h"
-
-#include <unistd.h>
 
 namespace orvane::host {
 
@@ -57,17 +54,14 @@ void ChangeLog::heard(void* self, void*, const AudioUnitEvent* event, UInt64,
     }
 }
 
-void ChangeLog::write(const std::filesystem::path& file) const {
+void ChangeLog::write(OutputFile& file) const {
     std::string text = "# time, parameter, value: recorded by orvane editor\n";
     for (const Change& c : changes) {
         text += numbertext::fixed(c.seconds, 4) + ", " + nameOf(c.id) + ", " +
                 numbertext::general(double(c.value), 9) + "\n";
     }
-    AtomicFile replacement(file);
-    if (::write(replacement.descriptor(), text.data(), text.size()) != ssize_t(text.size())) {
-        throw Failure("Cannot write " + file.string() + ".");
-    }
-    replacement.commit();
+    file.write(text);
+    file.commit();
 }
 
 } // namespace orvane::host

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Plugin.h"
+#include "files/OutputFile.h"
 
 #include <AudioToolbox/AudioToolbox.h>
 
 #include <chrono>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,8 +21,9 @@ public:
     ChangeLog(const ChangeLog&) = delete;
     ChangeLog& operator=(const ChangeLog&) = delete;
 
-    // Writes the changes as an automation file `orvane render --automation` plays back.
-    void write(const std::filesystem::path& file) const;
+    // Writes the changes as an automation file `orvane render --automation` plays back, and
+    // commits it.
+    void write(OutputFile& file) const;
 
 private:
     static void heard(void* self, void*, const AudioUnitEvent* event, UInt64,

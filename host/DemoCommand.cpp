@@ -2,7 +2,6 @@
 // for each one a picture of its editor showing it and a plot of what the settings do; a page
 // shows them all, with players for the sound.
 
-#include "AudioFile.h"
 #include "Commands.h"
 #include "DemoPage.h"
 #include "DemoSignal.h"
@@ -10,6 +9,7 @@
 #include "Plot.h"
 #include "Render.h"
 #include "Snapshot.h"
+#include "files/AudioFile.h"
 #include "numbers/NumberText.h"
 
 #include <array>

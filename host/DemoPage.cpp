@@ -1,10 +1,8 @@
 #include "DemoPage.h"
 
-#include "Failure.h"
-#include "Words.h"
+#include "files/OutputFile.h"
 #include "numbers/NumberText.h"
 
-#include <fstream>
 #include <sstream>
 
 namespace orvane::host {
@@ -99,22 +97,9 @@ void writeDemoPage(const std::filesystem::path& folder, const std::string& dry,
     }
     html << "</body>\n</html>\n";
 
-    const std::filesystem::path page = folder / "index.html";
-    std::filesystem::path partial = page;
-    partial += ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary);
-        out << html.str();
-        if (!out.flush()) {
-            throw Failure("Cannot write " + quoted(page) + ".");
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, page, error);
-    if (error) {
-        std::filesystem::remove(partial, error);
-        throw Failure("Cannot write " + quoted(page) + ".");
-    }
+    OutputFile page(folder / "index.html");
+    page.write(html.str());
+    page.commit();
 }
 
 } // namespace orvane::host

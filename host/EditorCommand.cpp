@@ -14,9 +14,16 @@
 
 #include <gtk/gtk.h>
 
+#include <optional>
+
 namespace orvane::host {
 
 void editorCommand(const EditorRequest& request, std::ostream& out, std::ostream& notes) {
+    // Whether the recording can be kept is known before the session, not after it.
+    std::optional<OutputFile> record;
+    if (request.record) {
+        record.emplace(*request.record);
+    }
     if (!gtk_init_check(nullptr, nullptr)) {
         throw Failure("Cannot open a window: no display to show it on.");
     }
@@ -49,8 +56,8 @@ void editorCommand(const EditorRequest& request, std::ostream& out, std::ostream
             out << "The sound device failed while playing; the rest was not heard." << std::endl;
         }
     }
-    if (request.record) {
-        log.write(*request.record);
+    if (record) {
+        log.write(*record);
         out << "Wrote " << request.record->string() << ".\n";
     }
 }

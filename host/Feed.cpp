@@ -4,7 +4,7 @@
 
 namespace orvane::host {
 
-Feed::Feed(const std::optional<std::filesystem::path>& input) : path(input) {
+Feed::Feed(const std::optional<std::filesystem::path>& input) {
     if (input) {
         file = std::make_unique<AudioReader>(*input);
     } else {
@@ -32,8 +32,8 @@ std::size_t Feed::read(std::span<const std::span<float>> out) {
 }
 
 void Feed::rewind() {
-    if (path) {
-        file = std::make_unique<AudioReader>(*path);
+    if (file) {
+        file->rewind(); // a stream's copy: it cannot be opened again
     }
     position = 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AudioFile.h"
 #include "DemoSignal.h"
+#include "files/AudioFile.h"
 
 #include <filesystem>
 #include <memory>
@@ -24,7 +24,6 @@ public:
     void rewind();
 
 private:
-    std::optional<std::filesystem::path> path;
     std::unique_ptr<AudioReader> file;
     StereoSignal demo;
     std::size_t position = 0;

@@ -6,6 +6,7 @@
 #include "Plugin.h"
 #include "Settings.h"
 #include "Words.h"
+#include "files/OutputFile.h"
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Svg.h"
@@ -35,6 +36,7 @@ void plot(const PlotRequest& request, std::ostream& notes) {
     if (!(request.scale >= 1 && request.scale <= 4)) {
         throw Failure("The scale must be 1 to 4.");
     }
+    OutputFile picture(request.output);
     Plugin unit(findComponent(request.plugin));
     unit.setFormat(measuringRate, 1);
     unit.setMaximumFrames(512);
@@ -47,15 +49,16 @@ void plot(const PlotRequest& request, std::ostream& notes) {
     };
     bool written = false;
     if (lower(request.output.extension().string()) == ".svg") {
-        written = gfx::writeSvg(request.output, plotSize, painter);
+        written = gfx::writeSvg(picture.descriptor(), plotSize, painter);
     } else {
         gfx::Bitmap bitmap(plotSize, request.scale);
         bitmap.draw(painter);
-        written = bitmap.writePng(request.output);
+        written = bitmap.writePng(picture.descriptor());
     }
     if (!written) {
-        throw Failure("Cannot write " + quoted(request.output) + ".");
+        throw Failure("Cannot write " + picture.name() + ".");
     }
+    picture.commit();
 }
 
 } // namespace orvane::host

@@ -1,12 +1,12 @@
 #include "Render.h"
 
-#include "AudioFile.h"
 #include "AutomationScript.h"
 #include "Failure.h"
 #include "Plugin.h"
 #include "Progress.h"
 #include "Settings.h"
 #include "Status.h"
+#include "files/AudioFile.h"
 #include "variants/Codes.h"
 
 #include <algorithm>
@@ -241,7 +241,7 @@ RenderResult render(const RenderRequest& request, std::ostream& notes,
     if (request.block == 0 || request.block > maximumBlock) {
         throw Failure("The block size must be 1 to " + std::to_string(maximumBlock) + " frames.");
     }
-    AudioReader reader(request.input);
+    AudioReader reader(request.input, request.patience);
     if (reader.shorterThanItsHeader()) {
         notes << reader.name() << " holds less audio than its header says; the " << reader.frames()
               << " frames it holds are rendered.\n";

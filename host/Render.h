@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -24,6 +25,9 @@ struct RenderRequest {
     std::uint32_t block = 512;
     bool bypass = false;
     std::optional<std::string> sampleFormat;
+    // How long an input that is a stream may give nothing before the render gives up on it;
+    // without one it is waited for, as standard input is.
+    std::optional<std::chrono::seconds> patience;
 };
 
 struct RenderResult {

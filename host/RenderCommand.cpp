@@ -1,7 +1,7 @@
-#include "AudioFile.h"
 #include "Commands.h"
 #include "Render.h"
 #include "RenderMany.h"
+#include "files/AudioFile.h"
 
 namespace orvane::host {
 
@@ -15,7 +15,7 @@ void renderCommand(RenderRequest request, const std::vector<std::filesystem::pat
     request.input = files.at(0);
     request.output = files.at(1);
     const RenderResult result = render(request, notes);
-    reportRender(request.output, result, isStandardStream(request.output) ? notes : out);
+    reportRender(request.output, result, isStandardOutput(request.output) ? notes : out);
 }
 
 } // namespace orvane::host

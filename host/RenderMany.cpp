@@ -1,14 +1,15 @@
 #include "RenderMany.h"
 
-#include "AudioFile.h"
 #include "Failure.h"
 #include "Plugin.h"
 #include "Progress.h"
 #include "Words.h"
+#include "files/AudioFile.h"
 #include "numbers/NumberText.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -17,6 +18,11 @@
 namespace orvane::host {
 
 namespace {
+
+// A pipe or a device among the inputs is read by its own job as it comes. Nobody is at hand to
+// feed it while the others render, so one that gives nothing for this long (a named pipe
+// nobody writes to, a writer that hangs) fails alone instead of holding the batch for ever.
+constexpr std::chrono::seconds streamPatience{10};
 
 // One progress bar for every file: each counts the same, by the part of it rendered.
 class SharedProgress {
@@ -107,6 +113,7 @@ void renderMany(const RenderRequest& request, const std::vector<std::filesystem:
             for (std::size_t k; (k = next++) < inputs.size();) {
                 RenderRequest one = request;
                 one.input = inputs[k];
+                one.patience = streamPatience;
                 one.output = outputs[k];
                 std::ostringstream fileNotes;
                 std::ostringstream fileReport;

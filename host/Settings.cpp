@@ -1,20 +1,17 @@
 #include "Settings.h"
 
-#include "AtomicFile.h"
 #include "Failure.h"
 #include "ParameterValue.h"
 #include "Status.h"
 #include "Utf8.h"
 #include "Words.h"
+#include "files/OutputFile.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <memory>
-#include <unistd.h>
 
 namespace orvane::host {
 
@@ -130,11 +127,9 @@ void writePropertyList(const std::filesystem::path& path, CFPropertyListRef list
     if (xml == nullptr) {
         throw Failure("The state cannot be written as a property list.");
     }
-    AtomicFile file(path);
-    const auto size = std::size_t(CFDataGetLength(xml.get()));
-    if (::write(file.descriptor(), CFDataGetBytePtr(xml.get()), size) != ssize_t(size)) {
-        throw Failure("Cannot write " + quoted(path) + ": " + std::strerror(errno) + ".");
-    }
+    OutputFile file(path);
+    file.write({reinterpret_cast<const char*>(CFDataGetBytePtr(xml.get())),
+                std::size_t(CFDataGetLength(xml.get()))});
     file.commit();
 }
 

@@ -5,7 +5,7 @@
 #include "Feed.h"
 #include "Plugin.h"
 #include "Settings.h"
-#include "Words.h"
+#include "files/OutputFile.h"
 
 #include "platform/ui/OffscreenWindow.h"
 
@@ -22,6 +22,7 @@ std::optional<std::array<float, 2>> snapshot(const SnapshotRequest& request, std
     if (!(request.scale >= 1 && request.scale <= 4)) {
         throw Failure("The scale must be 1 to 4.");
     }
+    OutputFile picture(request.output);
     Feed feed(request.input);
     Plugin plugin(findComponent(request.plugin));
     const unsigned channels = feed.channels();
@@ -47,9 +48,10 @@ std::optional<std::array<float, 2>> snapshot(const SnapshotRequest& request, std
         }
         window.advance(frames / feed.sampleRate());
     }
-    if (!window.render(request.scale)->writePng(request.output)) {
-        throw Failure("Cannot write " + quoted(request.output) + ".");
+    if (!window.render(request.scale)->writePng(picture.descriptor())) {
+        throw Failure("Cannot write " + picture.name() + ".");
     }
+    picture.commit();
     return plugin.meters();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/gfx/Bitmap.h"
 
 #include "platform/gfx/Context.h"
+#include "platform/gfx/Internal.h"
 
 #include <cairo.h>
 #include <cmath>
@@ -96,6 +97,11 @@ bool Bitmap::writePng(const std::filesystem::path& file) const {
     std::error_code error;
     std::filesystem::rename(partial, file, error);
     return !error;
+}
+
+bool Bitmap::writePng(int descriptor) const {
+    return cairo_surface_write_to_png_stream(surface_, detail::writeToDescriptor, &descriptor) ==
+           CAIRO_STATUS_SUCCESS;
 }
 
 } // namespace gfx

@@ -37,6 +37,8 @@ public:
 
     // Writes a PNG through a temporary file, so a failure leaves no partial file behind.
     bool writePng(const std::filesystem::path& file) const;
+    // Writes a PNG onto an open descriptor, from where it stands.
+    bool writePng(int descriptor) const;
 
 private:
     double pixelScale_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/AudioFile.h"
+#include "host/files/AudioFile.h"
 
 #include <cmath>
 #include <filesystem>

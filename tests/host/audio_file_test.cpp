@@ -1,6 +1,6 @@
 #include "ExpectFailure.h"
 #include "TempFolder.h"
-#include "host/AudioFile.h"
+#include "host/files/AudioFile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // read back, against the plug-ins on the search path.
 #include "Audio.h"
 #include "Cli.h"
-#include "host/AudioFile.h"
 #include "host/Plugin.h"
+#include "host/files/AudioFile.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // locale's does.
 #include "Audio.h"
 #include "Cli.h"
-#include "host/AudioFile.h"
+#include "host/files/AudioFile.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
 #include "support/CommaLocale.h"

@@ -1,8 +1,8 @@
 // orvane snapshot and plot end to end: the pictures written, read back.
 #include "Cli.h"
 #include "editor/Meter.h"
-#include "host/AudioFile.h"
 #include "host/PlotPicture.h"
+#include "host/files/AudioFile.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
 

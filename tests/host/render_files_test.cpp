@@ -1,7 +1,9 @@
 // orvane render on the files and streams a person gives it: streams from ffmpeg, standard input
-// and output, replaced and linked outputs, interruptions and many files at once.
+// and output, pipes and process substitutions, replaced and linked outputs, interruptions and
+// many files at once.
 #include "Audio.h"
 #include "Cli.h"
+#include "Fifo.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -99,6 +102,37 @@ TEST(CliStreams, APipelineThroughStandardInputAndOutputMatchesTheFileRoad) {
     }
 }
 
+TEST(CliStreams, APipeOrAProcessSubstitutionIsReadAsStandardInputIs) {
+    TempFolder folder;
+    writeWav(folder / "in.wav", music(2, 20000));
+    ASSERT_EQ(orvane({"render", "OrvaneTwo", (folder / "in.wav").string(),
+                      (folder / "file.wav").string(), "--set", "Bass=4"})
+                  .exitCode,
+              0);
+    {
+        const PipeWriter writer(folder / "pipe.wav", slurp(folder / "in.wav"));
+        const auto result = orvane({"render", "OrvaneTwo", (folder / "pipe.wav").string(),
+                                    (folder / "piped.wav").string(), "--set", "Bass=4"});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+    }
+    EXPECT_EQ(readWav(folder / "piped.wav"), readWav(folder / "file.wav"));
+    ASSERT_EQ(shell("bash -c '\"" ORVANE_EXECUTABLE "\" render OrvaneTwo <(cat \"" +
+                    (folder / "in.wav").string() + "\") \"" +
+                    (folder / "substituted.wav").string() + "\" --set Bass=4' 2>" +
+                    quote(folder / "err")),
+              0)
+        << slurp(folder / "err");
+    EXPECT_EQ(readWav(folder / "substituted.wav"), readWav(folder / "file.wav"));
+
+    // A device that never ends is refused at its first bytes, not kept until the disk is full
+    // (bounded here, so that a failure costs a gigabyte and a minute at most).
+    const auto endless = orvane({"render", "OrvaneTwo", "/dev/zero", (folder / "z.wav").string()},
+                                "ulimit -f 1000000; timeout 60 ");
+    EXPECT_EQ(endless.exitCode, 1);
+    EXPECT_NE(endless.err.find("Cannot read '/dev/zero' as audio"), std::string::npos)
+        << endless.err;
+}
+
 // Starts orvane with the signals a terminal sends at their default action.
 pid_t spawnOrvane(const std::vector<std::string>& words) {
     std::vector<std::string> all{ORVANE_EXECUTABLE};
@@ -114,6 +148,7 @@ pid_t spawnOrvane(const std::vector<std::string>& words) {
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGINT);
     sigaddset(&defaults, SIGTERM);
+    sigaddset(&defaults, SIGQUIT);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     posix_spawn_file_actions_t files;
@@ -127,20 +162,25 @@ pid_t spawnOrvane(const std::vector<std::string>& words) {
     return pid;
 }
 
-// The temporary file a render writes beside OUT, once it holds something.
-bool renderUnderWay(const TempFolder& folder) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
-        const std::string name = entry.path().filename().string();
-        std::error_code gone;
-        if (name.rfind(".out.wav.", 0) == 0 && std::filesystem::file_size(entry, gone) > 0 &&
-            !gone) {
+// Whether the render has begun writing its output: a file it holds open in the folder, the
+// input aside, that holds something. Unnamed until complete, it is found among the process's
+// descriptors, not in the folder.
+bool renderUnderWay(pid_t pid, const TempFolder& folder) {
+    std::error_code gone;
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", gone)) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), gone).string();
+        struct stat s {};
+        if (!gone && target.rfind(folder.path.string() + "/", 0) == 0 &&
+            target != (folder / "in.wav").string() && stat(entry.path().c_str(), &s) == 0 &&
+            s.st_size > 0) {
             return true;
         }
     }
     return false;
 }
 
-TEST(CliRender, AnInterruptedRenderRemovesItsTemporaryFile) {
+TEST(CliRender, AnInterruptedRenderLeavesNothingBehind) {
     TempFolder folder;
     // Long enough, in blocks of one frame, to be interrupted half way on any machine.
     {
@@ -153,13 +193,16 @@ TEST(CliRender, AnInterruptedRenderRemovesItsTemporaryFile) {
         writer.commit();
     }
     std::ofstream(folder / "out.wav") << "precious";
-    for (int signal : {SIGINT, SIGTERM}) {
+    const rlimit noCore{0, 0}; // SIGQUIT's default action dumps core where orvane runs
+    setrlimit(RLIMIT_CORE, &noCore);
+    // Ctrl-C, kill, Ctrl-\ and a kill no process can catch.
+    for (int signal : {SIGINT, SIGTERM, SIGQUIT, SIGKILL}) {
         SCOPED_TRACE(strsignal(signal));
         const pid_t pid = spawnOrvane({"render", "OrvaneOne", (folder / "in.wav").string(),
                                        (folder / "out.wav").string(), "--block", "1"});
         int status = 0;
         bool running = true;
-        while (running && !renderUnderWay(folder)) {
+        while (running && !renderUnderWay(pid, folder)) {
             running = waitpid(pid, &status, WNOHANG) == 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -233,6 +276,33 @@ TEST(CliBatch, EachFileRendersAsItsOwnRenderDoesAndAFailureSparesTheOthers) {
         ASSERT_EQ(one.exitCode, 0) << one.err;
         EXPECT_EQ(readWav(folder / "out" / name), readWav(folder / name));
         EXPECT_NE(result.out.find("Wrote " + (folder / "out" / name).string()), std::string::npos);
+    }
+}
+
+TEST(CliBatch, PipesAmongTheInputsAreReadAndOneNobodyWritesToFailsAlone) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "in");
+    writeWav(folder / "in" / "a.wav", music(2, 20000));
+    writeWav(folder / "b-source.wav", music(1, 30000));
+    const PipeWriter writer(folder / "in" / "b.wav", slurp(folder / "b-source.wav"));
+    ASSERT_EQ(mkfifo((folder / "in" / "c.wav").c_str(), 0600), 0);
+    // Bounded from outside, so that a batch that would wait for ever fails here instead.
+    const auto result =
+        orvane({"render", "OrvaneThree", (folder / "in" / "a.wav").string(),
+                (folder / "in" / "b.wav").string(), (folder / "in" / "c.wav").string(), "--out-dir",
+                (folder / "out").string(), "--jobs", "2"},
+               "timeout 60 ");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("c.wav' gave nothing for 10 seconds"), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("1 of 3 files failed"), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "out" / "c.wav"));
+    for (const auto& [name, source] : {std::pair{"a.wav", "in/a.wav"}, {"b.wav", "b-source.wav"}}) {
+        SCOPED_TRACE(name);
+        const auto one =
+            orvane({"render", "OrvaneThree", (folder / source).string(), (folder / name).string()});
+        ASSERT_EQ(one.exitCode, 0) << one.err;
+        EXPECT_EQ(readWav(folder / "out" / name), readWav(folder / name));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -154,6 +155,34 @@ TEST(Bundles, DamagedOrIncompleteInfoPlist) {
 
     Ref<CFArrayRef> problems(OrvaneComponentRegistryCopyProblems());
     EXPECT_GE(CFArrayGetCount(problems.get()), 4);
+}
+
+TEST(Bundles, AnInfoPlistThatIsEndlessOrHugeIsRefusedByName) {
+    Scratch scratch;
+    const struct {
+        const char* bundle;
+        const char* says;
+    } cases[] = {
+        {"Zero.component", "is not a regular file"}, // a link to /dev/zero
+        {"Pipe.component", "is not a regular file"}, // a named pipe nobody writes to
+        {"Huge.component", "is larger than 16 MB"},  // a gigabyte, sparse
+    };
+    std::filesystem::create_directories(scratch.path("Zero.component/Contents"));
+    std::filesystem::create_symlink("/dev/zero",
+                                    scratch.path("Zero.component/Contents/Info.plist"));
+    std::filesystem::create_directories(scratch.path("Pipe.component/Contents"));
+    ASSERT_EQ(mkfifo(scratch.path("Pipe.component/Contents/Info.plist").c_str(), 0600), 0);
+    std::filesystem::resize_file(scratch.write("Huge.component/Contents/Info.plist", ""),
+                                 std::uintmax_t(1) << 30);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bundle);
+        const std::filesystem::path bundle = scratch.path(c.bundle);
+        EXPECT_EQ(OrvaneComponentRegistryAddBundle(bundle.c_str()), kAudioUnitErr_InvalidFile);
+        const std::string message = OrvaneComponentRegistryLastMessage();
+        EXPECT_NE(message.find((bundle / "Contents/Info.plist").string() + " " + c.says),
+                  std::string::npos)
+            << message;
+    }
 }
 
 TEST(Bundles, SearchPathOrderAndRescan) {

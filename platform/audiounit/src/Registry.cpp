@@ -5,6 +5,7 @@
 #include "Internal.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
 #include <dlfcn.h>
@@ -120,9 +121,21 @@ OSStatus readInfo(Scan& scan, const std::string& path, const std::string& infoPa
         nullptr, reinterpret_cast<const UInt8*>(infoPath.c_str()),
         static_cast<CFIndex>(infoPath.size()), false)};
     Owned bytes;
+    SInt32 code = 0;
     if (!CFURLCreateDataAndPropertiesFromResource(nullptr, static_cast<CFURLRef>(infoURL.ref),
                                                   reinterpret_cast<CFDataRef*>(&bytes.ref), nullptr,
-                                                  nullptr, nullptr)) {
+                                                  nullptr, &code)) {
+        // Only a file of a property list's size is read: a link to a device or a huge file
+        // is refused by name instead of filling the memory.
+        if (code == EFBIG) {
+            return refuse(scan, kAudioUnitErr_InvalidFile,
+                          infoPath + " is larger than " +
+                              std::to_string(kCFURLLargestResource >> 20) +
+                              " MB, too large to be a bundle's property list");
+        }
+        if (code == EINVAL || code == EISDIR) {
+            return refuse(scan, kAudioUnitErr_InvalidFile, infoPath + " is not a regular file");
+        }
         return refuse(scan, kAudio_FileNotFoundError,
                       path + " has no readable Contents/Info.plist");
     }

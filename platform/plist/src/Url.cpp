@@ -136,21 +136,44 @@ Boolean CFURLCreateDataAndPropertiesFromResource(CFAllocatorRef alloc, CFURLRef 
     if (u == nullptr || properties != nullptr || desiredProperties != nullptr) {
         return fail(EINVAL);
     }
-    std::FILE* file = std::fopen(u->path.c_str(), "rb");
-    if (file == nullptr) {
+    // Non-blocking, so that a named pipe in a file's place is refused rather than waited on.
+    const int fd = open(u->path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
         return fail(errno);
+    }
+    struct stat s {};
+    if (fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
+        const int code = S_ISDIR(s.st_mode) ? EISDIR : EINVAL;
+        close(fd);
+        return fail(code);
+    }
+    if (s.st_size > kCFURLLargestResource) {
+        close(fd);
+        return fail(EFBIG);
     }
     CFMutableDataRef data = CFDataCreateMutable(alloc, 0);
     UInt8 chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    int error = 0;
+    for (;;) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            error = n < 0 ? errno : 0;
+            break;
+        }
+        // A file that grows while it is read is held to the same size.
+        if (CFDataGetLength(data) + n > kCFURLLargestResource) {
+            error = EFBIG;
+            break;
+        }
         CFDataAppendBytes(data, chunk, static_cast<CFIndex>(n));
     }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
+    close(fd);
+    if (error != 0) {
         CFRelease(data);
-        return fail(EIO);
+        return fail(error);
     }
     if (resourceData != nullptr) {
         *resourceData = data;

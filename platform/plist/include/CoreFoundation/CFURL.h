@@ -26,8 +26,13 @@ CF_EXPORT CFStringRef CFURLCopyFileSystemPath(CFURLRef anURL, CFURLPathStyle pat
 CF_EXPORT CFStringRef CFURLGetString(CFURLRef anURL);
 CF_EXPORT Boolean CFURLHasDirectoryPath(CFURLRef anURL);
 
+// The most CFURLCreateDataAndPropertiesFromResource reads: 16 MB.
+enum { kCFURLLargestResource = 16 << 20 };
+
 // Reads a whole file. properties and desiredProperties are not supported and must be NULL.
-// On failure errorCode receives an errno value.
+// On failure errorCode receives an errno value: EISDIR for a folder, EINVAL for anything else
+// that is not a regular file (a pipe, a device), EFBIG for one larger than
+// kCFURLLargestResource, which is not read.
 CF_EXPORT Boolean CFURLCreateDataAndPropertiesFromResource(CFAllocatorRef alloc, CFURLRef url,
                                                            CFDataRef* resourceData,
                                                            CFTypeRef* properties,

@@ -1,7 +1,7 @@
 #include "AudioFile.h"
 
-#include "Failure.h"
-#include "Words.h"
+#include "host/Failure.h"
+#include "host/Words.h"
 
 #include <sndfile.h>
 
@@ -94,62 +94,6 @@ std::string reason(const SoundDescriptor& d, const std::string& libraryReason) {
     return d.error != 0 ? std::strerror(d.error) : libraryReason;
 }
 
-// A file that is gone once closed, in the temporary folder: nothing of it outlives the process,
-// however that ends.
-int unnamedTemporary() {
-    const std::string folder = std::filesystem::temp_directory_path().string();
-    int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        std::string name = folder + "/orvane-XXXXXX";
-        fd = mkstemp(name.data());
-        if (fd >= 0) {
-            unlink(name.c_str());
-        }
-    }
-    if (fd < 0) {
-        throw Failure(std::string("Cannot make a temporary file: ") + std::strerror(errno) + ".");
-    }
-    return fd;
-}
-
-// Standard input as a descriptor that seeks: itself when it is a file, else a temporary copy.
-int standardInput() {
-    if (isatty(STDIN_FILENO)) {
-        throw Failure("Standard input is a terminal: pipe audio into it, or name a file.");
-    }
-    struct stat s {};
-    if (fstat(STDIN_FILENO, &s) == 0 && S_ISREG(s.st_mode)) {
-        return dup(STDIN_FILENO);
-    }
-    const int copy = unnamedTemporary();
-    char chunk[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            const std::string why = std::strerror(errno);
-            close(copy);
-            throw Failure("Cannot read standard input: " + why + ".");
-        }
-        if (got == 0) {
-            break;
-        }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(copy, chunk + done, std::size_t(got - done));
-            if (put < 0 && errno != EINTR) {
-                const std::string why = std::strerror(errno);
-                close(copy);
-                throw Failure("Cannot keep standard input in a temporary file: " + why + ".");
-            }
-            done += std::max<ssize_t>(put, 0);
-        }
-    }
-    lseek(copy, 0, SEEK_SET);
-    return copy;
-}
-
 // Whether a WAV or AIFF header promises more audio than the file holds. libsndfile reads such
 // a file as if it ended there and only notes the shortfall in its log, as "data : 192000
 // (should be 95978)" for WAV or " SSND : ..." for AIFF. A size of 0 or 0xFFFFFFFF is no
@@ -171,28 +115,28 @@ bool promisesMore(SNDFILE* file) {
     return false;
 }
 
-} // namespace
-
-bool isStandardStream(const std::filesystem::path& path) {
-    return path == "-";
+// Refuses a stream whose first bytes are of no format libsndfile knows, instead of keeping all
+// of it first; the descriptor is left where it was.
+void checkStart(const std::string& name, int fd) {
+    const off_t end = lseek(fd, 0, SEEK_CUR);
+    lseek(fd, 0, SEEK_SET);
+    SoundDescriptor start{fd, 0};
+    SF_INFO info{};
+    SNDFILE* file = sf_open_virtual(&descriptorIo, SFM_READ, &info, &start);
+    const int error = file == nullptr ? sf_error(nullptr) : SF_ERR_NO_ERROR;
+    sf_close(file);
+    lseek(fd, end, SEEK_SET);
+    if (error == SF_ERR_UNRECOGNISED_FORMAT) {
+        throw Failure("Cannot read " + name + " as audio: " + sf_error_number(error));
+    }
 }
 
-AudioReader::AudioReader(const std::filesystem::path& from) : path(from) {
-    if (isStandardStream(path)) {
-        source.fd = standardInput();
-    } else {
-        std::error_code error;
-        if (!std::filesystem::exists(path, error)) {
-            throw Failure(quoted(path) + " does not exist.");
-        }
-        if (std::filesystem::is_directory(path, error)) {
-            throw Failure(quoted(path) + " is a folder, not an audio file.");
-        }
-        source.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (source.fd < 0) {
-            throw Failure("Cannot read " + quoted(path) + ": " + std::strerror(errno) + ".");
-        }
-    }
+} // namespace
+
+AudioReader::AudioReader(const std::filesystem::path& from,
+                         std::optional<std::chrono::seconds> patience)
+    : path(from) {
+    source.fd = seekableInput(path, patience, [this](int copy) { checkStart(name(), copy); });
     try {
         open();
         cutShort = promisesMore(file);
@@ -233,6 +177,10 @@ void AudioReader::open() {
     frameCount = info.frames;
 }
 
+void AudioReader::rewind() {
+    open();
+}
+
 AudioReader::~AudioReader() {
     sf_close(file);
     close(source.fd);
@@ -264,13 +212,15 @@ OutputFormat outputFormatFor(const std::filesystem::path& path,
                              const std::optional<std::string>& sampleFormat) {
     OutputFormat format;
     const std::string ext = lower(path.extension().string());
-    if (ext == ".wav" || isStandardStream(path)) {
+    if (ext == ".wav") {
         format.container = SF_FORMAT_WAV;
     } else if (ext == ".aif" || ext == ".aiff") {
         format.container = SF_FORMAT_AIFF;
     } else if (ext == ".flac") {
         format.container = SF_FORMAT_FLAC;
         format.sample = SampleFormat::pcm24;
+    } else if (isStream(path)) {
+        format.container = SF_FORMAT_WAV;
     } else {
         throw Failure("Cannot tell the output format from " + quoted(path) +
                       ": name it .wav, .aiff or .flac.");
@@ -295,28 +245,17 @@ OutputFormat outputFormatFor(const std::filesystem::path& path,
 
 AudioWriter::AudioWriter(const std::filesystem::path& to, const OutputFormat& format,
                          double sampleRate, unsigned channels)
-    : destination(to), channelCount(channels) {
+    : output(to), channelCount(channels) {
     SF_INFO info{};
     info.samplerate = static_cast<int>(sampleRate);
     info.channels = static_cast<int>(channels);
     info.format = format.container | subtypeOf(format.sample);
-    if (isStandardStream(destination)) {
-        target.fd = unnamedTemporary();
-    } else {
-        atomicFile.emplace(destination);
-        target.fd = atomicFile->descriptor();
-    }
+    target.fd = output.descriptor();
     if (!sf_format_check(&info)) {
-        if (!atomicFile) {
-            close(target.fd);
-        }
-        throw Failure("Cannot write " + quoted(destination) + " in that format.");
+        throw Failure("Cannot write " + output.name() + " in that format.");
     }
     file = sf_open_virtual(&descriptorIo, SFM_WRITE, &info, &target);
     if (file == nullptr) {
-        if (!atomicFile) {
-            close(target.fd);
-        }
         fail(sf_strerror(nullptr));
     }
     // Out-of-range samples saturate in integer formats instead of wrapping around.
@@ -325,15 +264,10 @@ AudioWriter::AudioWriter(const std::filesystem::path& to, const OutputFormat& fo
 
 AudioWriter::~AudioWriter() {
     sf_close(file);
-    if (!atomicFile) {
-        close(target.fd);
-    }
 }
 
 void AudioWriter::fail(const std::string& libraryReason) {
-    const std::string where =
-        isStandardStream(destination) ? "standard output" : quoted(destination);
-    throw Failure("Cannot write " + where + ": " + reason(target, libraryReason) + ".");
+    throw Failure("Cannot write " + output.name() + ": " + reason(target, libraryReason) + ".");
 }
 
 void AudioWriter::write(std::span<const std::span<const float>> channels) {
@@ -358,30 +292,7 @@ void AudioWriter::commit() {
     if (closed != 0 || target.error != 0) {
         fail(sf_error_number(closed));
     }
-    if (atomicFile) {
-        atomicFile->commit();
-        return;
-    }
-    // The whole file, its header complete, goes out only now.
-    lseek(target.fd, 0, SEEK_SET);
-    char chunk[1 << 16];
-    for (ssize_t got; (got = ::read(target.fd, chunk, sizeof chunk)) != 0;) {
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            noted(target, got);
-            fail("");
-        }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(STDOUT_FILENO, chunk + done, std::size_t(got - done));
-            if (put < 0 && errno != EINTR) {
-                noted(target, put);
-                fail("");
-            }
-            done += std::max<ssize_t>(put, 0);
-        }
-    }
+    output.commit();
 }
 
 } // namespace orvane::host

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "AtomicFile.h"
+#include "OutputFile.h"
+#include "Streams.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -13,9 +15,6 @@ struct sf_private_tag; // libsndfile's SNDFILE
 
 namespace orvane::host {
 
-// "-" as an input or output names standard input or output.
-bool isStandardStream(const std::filesystem::path& path);
-
 // An open descriptor that libsndfile reads and writes through, keeping the system's reason for
 // the first failure, which libsndfile's own message may hide.
 struct SoundDescriptor {
@@ -26,13 +25,13 @@ struct SoundDescriptor {
 // Reads a mono or stereo audio file (anything libsndfile reads: WAV, AIFF, FLAC...) block by
 // block as 32-bit float, one buffer per channel, to its real end: a header that leaves the
 // length unknown (as one written to a pipe does) or overstates it does not matter. Standard
-// input, when not a file, is first copied to an unnamed temporary file, so that input of any
-// length is read in bounded memory.
+// input, a pipe or a device is read as a stream (see seekableInput).
 class AudioReader {
 public:
     // Throws Failure, naming the file, when it is missing, unreadable, not audio, or has
-    // other than one or two channels.
-    explicit AudioReader(const std::filesystem::path& path);
+    // other than one or two channels, or is a stream that gives nothing for `patience`.
+    explicit AudioReader(const std::filesystem::path& path,
+                         std::optional<std::chrono::seconds> patience = std::nullopt);
     ~AudioReader();
     AudioReader(const AudioReader&) = delete;
     AudioReader& operator=(const AudioReader&) = delete;
@@ -50,6 +49,8 @@ public:
     // Fills up to out[c].size() frames of each channel; returns how many were read, fewer only
     // at the end. out holds one span per channel, all of the same size.
     std::size_t read(std::span<const std::span<float>> out);
+    // Starts again from the first frame.
+    void rewind();
 
 private:
     void open();
@@ -68,8 +69,8 @@ private:
 enum class SampleFormat { float32, pcm16, pcm24 };
 
 // The container follows the output file's extension (.wav, .aif/.aiff, .flac; WAV for standard
-// output); the sample format is 32-bit float unless given (FLAC, which holds no float, defaults
-// to 24-bit).
+// output, and for a pipe or a device whose name has none of them); the sample format is 32-bit
+// float unless given (FLAC, which holds no float, defaults to 24-bit).
 struct OutputFormat {
     int container = 0; // libsndfile's major format
     SampleFormat sample = SampleFormat::float32;
@@ -80,9 +81,9 @@ struct OutputFormat {
 OutputFormat outputFormatFor(const std::filesystem::path& path,
                              const std::optional<std::string>& sampleFormat);
 
-// Writes into a temporary file and only on commit renames it over the destination (or, for
-// standard output, copies it there: then the header holds the length), so a failure never
-// leaves a partial file or clobbers an existing one.
+// Writes through an OutputFile: the file is put in place (or sent to a stream, its header then
+// holding the length) only on commit, so a failure never leaves a partial file or clobbers an
+// existing one.
 class AudioWriter {
 public:
     // Throws Failure when the destination's folder cannot take the file.
@@ -98,8 +99,7 @@ public:
 private:
     [[noreturn]] void fail(const std::string& libraryReason);
 
-    std::filesystem::path destination;
-    std::optional<AtomicFile> atomicFile; // none for standard output
+    OutputFile output;
     SoundDescriptor target;
     sf_private_tag* file = nullptr;
     unsigned channelCount = 0;

@@ -1,12 +1,15 @@
 #include "TemporaryFiles.h"
 
-#include "Failure.h"
+#include "host/Failure.h"
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <string>
 #include <unistd.h>
 
 namespace orvane::host {
@@ -17,7 +20,7 @@ namespace {
 // it and lets it be (the process is ending).
 std::array<std::atomic<char*>, 1024> listed{};
 
-constexpr std::array<int, 3> endings{SIGINT, SIGTERM, SIGHUP};
+constexpr std::array<int, 4> endings{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 extern "C" void removeTemporaries(int signal) {
     for (auto& place : listed) {
@@ -46,6 +49,22 @@ void installHandler() {
 }
 
 } // namespace
+
+int unnamedTemporary() {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        std::string name = folder + "/orvane-XXXXXX";
+        fd = mkostemp(name.data(), O_CLOEXEC);
+        if (fd >= 0) {
+            unlink(name.c_str());
+        }
+    }
+    if (fd < 0) {
+        throw Failure(std::string("Cannot make a temporary file: ") + std::strerror(errno) + ".");
+    }
+    return fd;
+}
 
 int rememberTemporary(const std::filesystem::path& path) {
     static std::once_flag installed;

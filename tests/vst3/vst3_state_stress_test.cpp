@@ -24,7 +24,10 @@ TEST(Vst3StateStress, StatesLoadWhileTheAudioThreadProcesses) {
             states.push_back(instance.save());
         }
         ASSERT_NE(states[0], states[1]);
-        instance.prepare(256, {{0, v.exposed[0], 0.5}, {128, 1000, 0}});
+        // Each block also carries changes, which a block after the last load applies over it:
+        // they agree with that state, so that it is what the plug-in ends with however the two
+        // threads interleave.
+        instance.prepare(256, {{0, v.exposed[0], 0.9}, {128, 1000, 0}});
         std::atomic<bool> done{false};
         std::thread audio([&] {
             while (!done.load()) {

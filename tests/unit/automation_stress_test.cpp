@@ -67,11 +67,11 @@ TEST(AutomationStress, ProducersRendererAndResetTogether) {
         };
     };
     while (running.load() > 0) {
-        queue->render(64, values, orvane::normalize, record(finished.load()),
+        queue->render(64, values, orvane::clampToRange, record(finished.load()),
                       [](std::uint32_t, std::uint32_t) {});
     }
     for (int round = 0; round < 4; ++round) { // what is left after the last push
-        queue->render(64, values, orvane::normalize, record(finished.load()),
+        queue->render(64, values, orvane::clampToRange, record(finished.load()),
                       [](std::uint32_t, std::uint32_t) {});
     }
     for (auto& t : threads) {

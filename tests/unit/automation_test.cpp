@@ -26,7 +26,7 @@ Event ramp(std::uint32_t parameter, std::uint32_t offset, std::uint32_t duration
 
 OSStatus scheduleInto(AutomationQueue<9>& queue, const AudioUnitParameterEvent* events,
                       UInt32 count) {
-    return schedule(events, count, queue.capacity, 9, orvane::normalize,
+    return schedule(events, count, queue.capacity, 9, orvane::clampToRange,
                     [&](const Event& e) { return queue.push(e); });
 }
 
@@ -43,7 +43,7 @@ struct QueueRig {
         std::array<float, 9> snapshot = store;
         blocks.clear();
         queue->render(
-            count, snapshot, orvane::normalize,
+            count, snapshot, orvane::clampToRange,
             [&](std::uint32_t id, float v) {
                 store[id] = v;
                 writes.emplace_back(id, v);

@@ -1,7 +1,7 @@
 // Producers on several threads, the render thread draining, another thread dropping everything
 // queued, all at once. Built with ThreadSanitizer: any data race fails the run.
+#include "core/AutomationQueue.h"
 #include "core/Parameters.h"
-#include "unit/Automation.h"
 
 #include <gtest/gtest.h>
 

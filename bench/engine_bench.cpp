@@ -22,7 +22,7 @@ void processBlocks(benchmark::State& state, const ParameterVector& values) {
     const std::vector<float> right = bench::noise(signalFrames, 2);
     std::vector<float> outLeft(signalFrames);
     std::vector<float> outRight(signalFrames);
-    Engine engine;
+    EngineUnderTest engine;
     engine.prepare(rate, values);
     std::uint32_t at = 0;
     const auto started = std::chrono::steady_clock::now();

@@ -29,8 +29,8 @@ constexpr std::uint32_t block = 256;
 std::vector<float> render(const std::vector<float>& left, const std::vector<float>& right) {
     const std::size_t frames = left.size();
     std::vector<float> out(3 * frames);
-    Engine stereo;
-    Engine mono;
+    EngineUnderTest stereo;
+    EngineUnderTest mono;
     stereo.prepare(rate, bench::strip());
     mono.prepare(rate, bench::strip());
     for (std::size_t at = 0; at < frames; at += block) {

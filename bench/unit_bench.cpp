@@ -46,7 +46,7 @@ int main() {
     std::vector<float> outRight(frames);
     const ParameterVector values = bench::strip();
 
-    Engine engine;
+    EngineUnderTest engine;
     engine.prepare(rate, values);
     const auto bare = [&](std::size_t at) {
         const float* in[] = {left.data() + at, right.data() + at};

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/AutomationQueue.h"
+#include "core/EngineChoice.h"
 #include "core/Handoff.h"
 #include "core/HostParameters.h"
 #include "core/Parameters.h"
 #include "core/QueuedChanges.h"
 #include "core/RenderDriver.h"
 #include "core/StateValue.h"
-#include "core/VariantEngine.h"
 #include "variants/Variant.h"
 
 #include <algorithm>
@@ -262,8 +262,8 @@ public:
     }
 
 private:
-    template <class Engine, class Decode>
-    void render(Engine& e, const float* const* in, float* const* out, std::uint32_t frames,
+    template <class SignalEngine, class Decode>
+    void render(SignalEngine& e, const float* const* in, float* const* out, std::uint32_t frames,
                 std::uint32_t channels, Decode& decode) {
         ParameterVector snapshot = values();
         if (loaded.take(snapshot)) {
@@ -309,7 +309,7 @@ private:
     }
 
     const Variant& variant_;
-    VariantEngine engine;
+    EngineChoice engine;
     velmorstrip::AutomationQueue<parameterCount> automation;
     Store store_;
     Handoff loaded;

@@ -32,8 +32,8 @@ inline constexpr double tailSeconds = 0.12;
 // engine gives the same bits however a signal is split) without frame-by-frame calls while a
 // ramp runs, and with whole grid runs: a block that starts on a grid step and holds no event
 // takes one engine call of one run per grid step.
-template <class Engine, class Queue, class Set>
-void renderBlock(Engine& engine, Queue& automation, ParameterVector& snapshot,
+template <class SignalEngine, class Queue, class Set>
+void renderBlock(SignalEngine& engine, Queue& automation, ParameterVector& snapshot,
                  const float* const* in, float* const* out, std::uint32_t frames,
                  std::uint32_t channels, Set&& set) {
     std::uint32_t done = 0;
@@ -48,7 +48,7 @@ void renderBlock(Engine& engine, Queue& automation, ParameterVector& snapshot,
         done = end;
     };
     automation.render(frames, snapshot, clampToRange, set, [&](std::uint32_t, std::uint32_t end) {
-        constexpr auto grid = std::uint32_t(Engine::gridSize);
+        constexpr auto grid = std::uint32_t(SignalEngine::gridSize);
         const std::uint32_t step = done + engine.framesToControlStep();
         if (step < end) {
             engine.setTarget(snapshot);
@@ -76,8 +76,8 @@ inline double meterLevel(double power) {
     return std::fma(std::log10(std::max(power, 1e-12)), 10.0, 18.0);
 }
 
-template <class Engine>
-MeterReading readMeters(const Engine& engine) {
+template <class SignalEngine>
+MeterReading readMeters(const SignalEngine& engine) {
     return {static_cast<float>(meterLevel(engine.meterPower())),
             static_cast<float>(engine.reductionDb())};
 }

@@ -23,7 +23,7 @@ struct EngineProbe; // lets the tests read the state
 // samples and controls at the edges. Render thread only, apart from the first prepare, which
 // the unit's initialisation makes.
 template <Equaliser equaliser>
-class BasicEngine {
+class Engine {
     friend struct EngineProbe;
 
     ParameterVector target{};
@@ -58,7 +58,7 @@ public:
     // Clears every state, jumps to the given controls without smoothing and derives all
     // coefficients for the rate (8 kHz to 384 kHz).
     void prepare(double rate, const ParameterVector& values) {
-        *this = BasicEngine{};
+        *this = Engine{};
         sampleRate = rate;
         target = values;
         current = values;

@@ -110,34 +110,34 @@ namespace {
 LV2_Handle instantiate(const LV2_Descriptor* descriptor, double rate, const char*,
                        const LV2_Feature* const* features);
 
-Plugin& self(LV2_Handle instance) {
+Plugin& pluginOf(LV2_Handle instance) {
     return *static_cast<Plugin*>(instance);
 }
 
 void connect(LV2_Handle instance, std::uint32_t port, void* data) {
-    self(instance).connect(port, data);
+    pluginOf(instance).connect(port, data);
 }
 
 void activate(LV2_Handle instance) {
-    self(instance).activate();
+    pluginOf(instance).activate();
 }
 
 void run(LV2_Handle instance, std::uint32_t frames) {
-    self(instance).run(frames);
+    pluginOf(instance).run(frames);
 }
 
 void cleanup(LV2_Handle instance) {
-    delete &self(instance);
+    delete &pluginOf(instance);
 }
 
 LV2_State_Status save(LV2_Handle instance, LV2_State_Store_Function store, LV2_State_Handle handle,
                       std::uint32_t, const LV2_Feature* const*) {
-    return self(instance).save(store, handle);
+    return pluginOf(instance).save(store, handle);
 }
 
 LV2_State_Status restore(LV2_Handle instance, LV2_State_Retrieve_Function retrieve,
                          LV2_State_Handle handle, std::uint32_t, const LV2_Feature* const*) {
-    return self(instance).restore(retrieve, handle);
+    return pluginOf(instance).restore(retrieve, handle);
 }
 
 const void* extensionData(const char* uri) {

@@ -23,6 +23,6 @@ constexpr bool isExposed(std::uint32_t id) {
 }
 
 // Its signal path.
-using Engine = BasicEngine<variant.equaliser>;
+using EngineUnderTest = Engine<variant.equaliser>;
 
 } // namespace orvane

@@ -15,11 +15,11 @@ namespace orvane {
 
 // Reads the engine's state, as only its own methods otherwise do.
 struct EngineProbe {
-    static const ParameterVector& current(const Engine& e) { return e.current; }
-    static double gainReduction(const Engine& e) { return e.gainReduction; }
+    static const ParameterVector& current(const EngineUnderTest& e) { return e.current; }
+    static double gainReduction(const EngineUnderTest& e) { return e.gainReduction; }
     // The whole state as bytes, up to its last member: what follows is padding.
-    static std::vector<unsigned char> bytes(const Engine& e) {
-        const std::size_t size = offsetof(Engine, countdown) + sizeof e.countdown;
+    static std::vector<unsigned char> bytes(const EngineUnderTest& e) {
+        const std::size_t size = offsetof(EngineUnderTest, countdown) + sizeof e.countdown;
         std::vector<unsigned char> bytes(size);
         std::memcpy(bytes.data(), &e, size);
         return bytes;
@@ -46,7 +46,7 @@ inline ParameterVector settings(std::initializer_list<std::pair<std::uint32_t, f
 
 // A prepared engine and the plumbing to push whole signals through it.
 struct Rig {
-    Engine engine;
+    EngineUnderTest engine;
 
     explicit Rig(const ParameterVector& values = defaultValues, double rate = 48000) {
         engine.prepare(rate, values);

@@ -22,7 +22,7 @@ struct Change {
 // The engine alone, prepared at `start`, rendering block after block with each change from its
 // frame on: what the plug-in must give for the same input (the same on every channel).
 struct Reference {
-    Engine engine;
+    EngineUnderTest engine;
     ParameterVector values;
 
     explicit Reference(const ParameterVector& start, double rate = 48000) : values(start) {

@@ -177,7 +177,7 @@ TEST(UnitRender, MatchesTheEngineFedSubBlockBySubBlock) {
     Signal input = sine(330, 0.4, 4 * 512);
     const Signal fromUnit = rig.render(input);
 
-    Engine engine;
+    EngineUnderTest engine;
     auto queue = std::make_unique<velmorstrip::AutomationQueue<parameterCount>>();
     ParameterVector store = defaultValues;
     engine.prepare(48000, store);

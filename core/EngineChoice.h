@@ -10,18 +10,18 @@ namespace orvane {
 
 // The signal path of a variant, picked by its equaliser when the instance is made: one type for
 // every variant, so that the code around it is compiled once.
-class VariantEngine {
+class EngineChoice {
 public:
-    explicit VariantEngine(Equaliser equaliser) {
+    explicit EngineChoice(Equaliser equaliser) {
         switch (equaliser) {
         case Equaliser::tilt:
-            engines.emplace<BasicEngine<Equaliser::tilt>>();
+            engines.emplace<Engine<Equaliser::tilt>>();
             break;
         case Equaliser::shelves:
-            engines.emplace<BasicEngine<Equaliser::shelves>>();
+            engines.emplace<Engine<Equaliser::shelves>>();
             break;
         case Equaliser::shelvesAndBell:
-            engines.emplace<BasicEngine<Equaliser::shelvesAndBell>>();
+            engines.emplace<Engine<Equaliser::shelvesAndBell>>();
             break;
         }
     }
@@ -41,8 +41,8 @@ public:
     }
 
 private:
-    std::variant<BasicEngine<Equaliser::tilt>, BasicEngine<Equaliser::shelves>,
-                 BasicEngine<Equaliser::shelvesAndBell>>
+    std::variant<Engine<Equaliser::tilt>, Engine<Equaliser::shelves>,
+                 Engine<Equaliser::shelvesAndBell>>
         engines;
 };
 

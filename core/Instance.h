@@ -176,51 +176,37 @@ public:
             instance.store_.set(id, value);
         }
 
-        // The value jumps to `value` at `frame`. A block of no frames (a host's flush of its
-        // changes) renders nothing, and a bypassed instance renders nothing of its own, so there
-        // the value goes to the store at once rather than waiting in the queue.
+        // The value jumps to `value` at `frame`.
         void step(std::uint32_t frame, std::uint32_t id, float value) {
-            if (rendersNothing()) {
-                set(id, value);
-                return;
-            }
             velmorstrip::Event event;
             event.parameter = id;
             event.startValue = value;
-            queued.add(frame, event);
+            take(frame, event, value);
         }
 
         // The value follows a line from `from` at `frame` to `to` `length` frames later, and stays
         // there unless a later change moves it.
         void glide(std::uint32_t frame, std::uint32_t id, std::uint32_t length, float from,
                    float to) {
-            if (rendersNothing()) {
-                set(id, to);
-                return;
-            }
             velmorstrip::Event event;
             event.kind = velmorstrip::Event::ramp;
             event.parameter = id;
             event.duration = length;
             event.startValue = from;
             event.endValue = to;
-            queued.add(frame, event);
+            take(frame, event, to);
         }
 
         // The line goes on from the value in force the frame before `frame` to `to` `length`
         // frames after `frame`: a glide whose start lies before the frame it is given at, as when
         // a host leaves a block's first corner out.
         void glideOn(std::uint32_t frame, std::uint32_t id, std::uint32_t length, float to) {
-            if (rendersNothing()) {
-                set(id, to);
-                return;
-            }
             velmorstrip::Event event;
             event.kind = velmorstrip::Event::continuation;
             event.parameter = id;
             event.duration = length;
             event.endValue = to;
-            queued.add(frame, event);
+            take(frame, event, to);
         }
 
         // Bypass on or off from a frame. The changes of that frame come first: turning bypass
@@ -245,7 +231,16 @@ public:
         friend class Instance;
         ChangeStream(Instance& owner, ParameterVector& values, Queued& changes, bool empty)
             : instance(owner), snapshot(values), queued(changes), flush(empty) {}
-        bool rendersNothing() const { return flush || instance.bypassed(); }
+        // A block of no frames (a host's flush of its changes) renders nothing, and a bypassed
+        // instance renders nothing of its own: there a change goes to the store at once, where it
+        // ends, rather than waiting in the queue.
+        void take(std::uint32_t frame, const velmorstrip::Event& event, float lands) {
+            if (flush || instance.bypassed()) {
+                set(event.parameter, lands);
+            } else {
+                queued.add(frame, event);
+            }
+        }
         Instance& instance;
         ParameterVector& snapshot;
         Queued& queued;

@@ -76,21 +76,26 @@ void Plugin::run(std::uint32_t frames) {
 template <class ChangeStream>
 void Plugin::takeControls(ChangeStream& changes) {
     for (std::uint32_t port = 0; port < ports.controls; ++port) {
-        const float* control = controls[port].load(std::memory_order_relaxed);
-        if (control == nullptr) {
-            continue;
-        }
-        const float value = *control;
-        if (value == portsSeen[port].load(std::memory_order_relaxed)) {
+        const std::optional<float> value = portMoved(port, std::memory_order_relaxed);
+        if (!value) {
             continue;
         }
         // A value the unit would refuse leaves the parameter as it was.
         const std::uint32_t id = instance.variant().exposed[port];
-        if (const std::optional<float> held = incomingValue(instance.variant(), id, value)) {
+        if (const std::optional<float> held = incomingValue(instance.variant(), id, *value)) {
             changes.set(id, *held);
         }
-        portsSeen[port].store(value, std::memory_order_release);
+        portsSeen[port].store(*value, std::memory_order_release);
     }
+}
+
+std::optional<float> Plugin::portMoved(std::uint32_t port, std::memory_order order) const {
+    const float* control = controls[port].load(std::memory_order_relaxed);
+    if (control == nullptr) {
+        return std::nullopt;
+    }
+    const float value = *control;
+    return value == portsSeen[port].load(order) ? std::nullopt : std::optional(value);
 }
 
 void Plugin::publishMeters() {

@@ -50,6 +50,9 @@ private:
     ParameterVector valuesInForce() const;
     template <class ChangeStream>
     void takeControls(ChangeStream& changes);
+    // A control port's value when the host set it since the plug-in last took it, else nothing;
+    // `order` is how the value last taken is read.
+    std::optional<float> portMoved(std::uint32_t port, std::memory_order order) const;
     void publishMeters();
 
     Instance<ParameterStore> instance;

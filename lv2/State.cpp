@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace orvane::lv2 {
 
@@ -32,18 +33,11 @@ LV2_State_Status Plugin::save(LV2_State_Store_Function storeValue, LV2_State_Han
 ParameterVector Plugin::valuesInForce() const {
     ParameterVector values = instance.values();
     for (std::uint32_t port = 0; port < ports.controls; ++port) {
-        const float* control = controls[port].load(std::memory_order_relaxed);
-        if (control == nullptr) {
-            continue;
-        }
-        const float seen = portsSeen[port].load(std::memory_order_acquire);
-        const float value = *control;
         const std::uint32_t id = instance.variant().exposed[port];
-        if (value == seen || !std::isfinite(value)) {
-            values[id] = instance.store().get(id);
-        } else {
-            values[id] = clampToRange(id, value);
-        }
+        const std::optional<float> moved = portMoved(port, std::memory_order_acquire);
+        const std::optional<float> taken =
+            moved ? incomingValue(instance.variant(), id, *moved) : std::nullopt;
+        values[id] = taken ? *taken : instance.store().get(id);
     }
     return values;
 }

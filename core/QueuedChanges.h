@@ -35,7 +35,7 @@ public:
             at = frame;
         }
         held[event.parameter] = true;
-        latest[event.parameter] = event;
+        latest[event.parameter] = {event.kind, event.duration, event.startValue, event.endValue};
     }
 
     // Renders the block up to `end`; the changes given after count from there.
@@ -58,8 +58,14 @@ private:
         }
         for (std::uint32_t id = 0; id < parameterCount; ++id) {
             if (held[id]) {
-                latest[id].offset = at - begin;
-                automation.push(latest[id]);
+                velmorstrip::Event event;
+                event.kind = latest[id].kind;
+                event.offset = at - begin;
+                event.parameter = id;
+                event.duration = latest[id].duration;
+                event.startValue = latest[id].startValue;
+                event.endValue = latest[id].endValue;
+                automation.push(event);
                 held[id] = false;
             }
         }
@@ -69,8 +75,16 @@ private:
     RenderPart& render;
     std::uint32_t begin = 0; // the first frame not rendered yet
     std::uint32_t at = 0;    // the frame of the changes held
+    // What an event of each parameter held carries besides its time and parameter: left
+    // uninitialised, as a block starts with nothing held and most blocks hold nothing.
+    struct Held {
+        velmorstrip::Event::Kind kind;
+        std::uint32_t duration;
+        float startValue;
+        float endValue;
+    };
     std::array<bool, parameterCount> held{};
-    std::array<velmorstrip::Event, parameterCount> latest{};
+    std::array<Held, parameterCount> latest;
 };
 
 } // namespace orvane

@@ -32,10 +32,14 @@ inline constexpr double tailSeconds = 0.12;
 // engine gives the same bits however a signal is split) without frame-by-frame calls while a
 // ramp runs, and with whole grid runs: a block that starts on a grid step and holds no event
 // takes one engine call of one run per grid step.
+//
+// Always inlined into the instance's render: called once a block, it holds the loop that runs
+// frame by frame while a ramp runs, which costs some 2 % more as a call of its own.
 template <class SignalEngine, class Queue, class Set>
-void renderBlock(SignalEngine& engine, Queue& automation, ParameterVector& snapshot,
-                 const float* const* in, float* const* out, std::uint32_t frames,
-                 std::uint32_t channels, Set&& set) {
+[[gnu::always_inline]] inline void renderBlock(SignalEngine& engine, Queue& automation,
+                                               ParameterVector& snapshot, const float* const* in,
+                                               float* const* out, std::uint32_t frames,
+                                               std::uint32_t channels, Set&& set) {
     std::uint32_t done = 0;
     const auto processUpTo = [&](std::uint32_t end) {
         std::array<const float*, 2> from{};

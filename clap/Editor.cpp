@@ -1,9 +1,12 @@
 // The editor and the extensions through which the host shows it and drives it.
 #include "clap/Editor.h"
 
+#include "clap/HostExtension.h"
 #include "clap/Plugin.h"
 #include "clap/Ticker.h"
 #include "editor/Finish.h"
+#include "editor/Layout.h"
+#include "editor/Panel.h"
 #include "editor/PluginConnection.h"
 #include "x11/FinishImages.h"
 
@@ -12,13 +15,6 @@
 namespace orvane::clap {
 
 namespace {
-
-template <class Extension>
-const Extension* hostExtension(const clap_host_t* host, const char* id) {
-    return host->get_extension != nullptr
-               ? static_cast<const Extension*>(host->get_extension(host, id))
-               : nullptr;
-}
 
 const clap_host_timer_support_t* hostTimers(const clap_host_t* host) {
     const auto* timers = hostExtension<clap_host_timer_support_t>(host, clapExtTimerSupport);
@@ -36,7 +32,8 @@ const clap_host_posix_fd_support_t* hostFds(const clap_host_t* host) {
 
 } // namespace
 
-Editor::Editor(Plugin& plugin, const Variant& variant) : plugin_(plugin), variant_(variant) {}
+Editor::Editor(Plugin& plugin, const Variant& variant)
+    : plugin_(plugin), variant_(variant), embedded_(*this, panelSize) {}
 
 Editor::~Editor() {
     destroy();
@@ -56,8 +53,8 @@ bool Editor::create() {
     hostGui_ = hostExtension<clap_host_gui_t>(host, clapExtGui);
     // Once per process: every panel draws from the same pair.
     editor::finishImages(hardwarePng(), chassisPng());
-    return embedded_.create(variant_, std::make_unique<editor::PluginConnection<Plugin>>(plugin_),
-                            "");
+    return embedded_.create(std::make_shared<editor::Panel>(
+        variant_, std::make_unique<editor::PluginConnection<Plugin>>(plugin_), ""));
 }
 
 void Editor::onFd(int fd) {

@@ -46,7 +46,7 @@ private:
     std::optional<clap_id> timer_;
     // Instead of the host's timer.
     std::unique_ptr<Ticker> ticker_;
-    x11::EmbeddedEditor embedded_{*this};
+    x11::EmbeddedEditor embedded_;
 };
 
 // The gui, timer-support and posix-fd-support extensions.

@@ -3,6 +3,8 @@
 #include "vst3/View.h"
 
 #include "editor/Finish.h"
+#include "editor/Layout.h"
+#include "editor/Panel.h"
 #include "editor/PluginConnection.h"
 #include "vst3/Plugin.h"
 #include "x11/FinishImages.h"
@@ -47,7 +49,7 @@ void placeSpan(std::int32_t& from, std::int32_t& to, std::int32_t length) {
 
 } // namespace
 
-View::View(Plugin& plugin) : plugin_(plugin) {
+View::View(Plugin& plugin) : plugin_(plugin), editor_(*this, panelSize) {
     plugin_.addRef();
 }
 
@@ -108,8 +110,9 @@ vst3::tresult View::attached(void* parent, vst3::FIDString type) {
         // Once per process: every panel draws from the same pair.
         editor::finishImages(hardwarePng(), chassisPng());
         editor_.setVisible(true);
-        if (!editor_.create(plugin_.variant(),
-                            std::make_unique<editor::PluginConnection<Plugin>>(plugin_), "") ||
+        if (!editor_.create(std::make_shared<editor::Panel>(
+                plugin_.variant(), std::make_unique<editor::PluginConnection<Plugin>>(plugin_),
+                "")) ||
             !editor_.setParent(reinterpret_cast<unsigned long>(parent))) {
             removed();
             return vst3::resultFalse;

@@ -65,7 +65,7 @@ private:
     Plugin& plugin_;
     vst3::IPlugFrame* frame_ = nullptr;
     vst3::IRunLoop* loop_ = nullptr;
-    x11::EmbeddedEditor editor_{*this};
+    x11::EmbeddedEditor editor_;
 };
 
 } // namespace orvane::vst3plugin

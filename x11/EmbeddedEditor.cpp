@@ -1,7 +1,5 @@
 #include "x11/EmbeddedEditor.h"
 
-#include "editor/Layout.h"
-#include "editor/Panel.h"
 #include "x11/X11Window.h"
 
 #include <cmath>
@@ -16,30 +14,25 @@ constexpr std::uint32_t timerMilliseconds = 16;
 
 } // namespace
 
-EmbeddedEditor::EmbeddedEditor(Host& host) : host_(host) {}
+EmbeddedEditor::EmbeddedEditor(Host& host, gfx::Size size) : host_(host), size_(size) {}
 
 EmbeddedEditor::~EmbeddedEditor() {
     destroy();
 }
 
-bool EmbeddedEditor::create(const Variant& variant, std::unique_ptr<editor::Connection> connection,
-                            const std::filesystem::path& finishFolder) {
-    if (panel_) {
+bool EmbeddedEditor::create(std::shared_ptr<ui::View> view) {
+    if (view_ || !host_.startTimer(timerMilliseconds)) {
         return false;
     }
-    auto panel = std::make_shared<editor::Panel>(variant, std::move(connection), finishFolder);
-    if (!host_.startTimer(timerMilliseconds)) {
-        return false;
-    }
-    panel_ = std::move(panel);
+    view_ = std::move(view);
     return true;
 }
 
 void EmbeddedEditor::destroy() {
     closeWindow();
-    if (panel_) {
+    if (view_) {
         host_.stopTimer();
-        panel_.reset();
+        view_.reset();
     }
     parent_ = 0;
     visible_ = false;
@@ -61,11 +54,11 @@ bool EmbeddedEditor::setScale(double scale) {
 }
 
 std::uint32_t EmbeddedEditor::width() const {
-    return std::uint32_t(std::ceil(panelSize.width * scale_));
+    return std::uint32_t(std::ceil(size_.width * scale_));
 }
 
 std::uint32_t EmbeddedEditor::height() const {
-    return std::uint32_t(std::ceil(panelSize.height * scale_));
+    return std::uint32_t(std::ceil(size_.height * scale_));
 }
 
 bool EmbeddedEditor::isSize(std::int64_t width, std::int64_t height) const {
@@ -73,7 +66,7 @@ bool EmbeddedEditor::isSize(std::int64_t width, std::int64_t height) const {
 }
 
 bool EmbeddedEditor::setParent(unsigned long parent) {
-    if (!panel_ || parent == 0) {
+    if (!view_ || parent == 0) {
         return false;
     }
     parent_ = parent;
@@ -104,7 +97,7 @@ bool EmbeddedEditor::watches(int fd) const {
 
 void EmbeddedEditor::openWindow() {
     closeWindow();
-    window_ = X11Window::open(parent_, panel_, scale_);
+    window_ = X11Window::open(parent_, view_, scale_);
     if (!window_) {
         return;
     }

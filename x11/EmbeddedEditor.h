@@ -1,22 +1,17 @@
 #pragma once
 
-#include "editor/Connection.h"
-#include "variants/Variant.h"
+#include "platform/gfx/Geometry.h"
+#include "platform/ui/View.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-
-namespace orvane::editor {
-class Panel;
-}
 
 namespace orvane::x11 {
 
 class X11Window;
 
-// The panel embedded in a host's X11 window, whichever plug-in format shows it: made when the
-// host asks for an editor, at one size for the scale the host sets, in a window of the host's
+// A view (the panel) embedded in a host's X11 window, whichever plug-in format shows it: made when
+// the host asks for an editor, at one size for the scale the host sets, in a window of the host's
 // window that is drawn afresh at each new scale, its events, timers and drawing run each time
 // the host drives it. Each format says through a Host how its host drives the editor and hears
 // of a new size, and calls it with what its host asks. Main thread, every call.
@@ -37,20 +32,19 @@ public:
         virtual void resize(std::uint32_t, std::uint32_t) {}
     };
 
-    explicit EmbeddedEditor(Host& host);
+    // A view of `size` points.
+    EmbeddedEditor(Host& host, gfx::Size size);
     ~EmbeddedEditor();
     EmbeddedEditor(const EmbeddedEditor&) = delete;
     EmbeddedEditor& operator=(const EmbeddedEditor&) = delete;
 
-    // The panel of `variant` on `connection`, its finish images from `finishFolder` (empty: the
-    // ones the process holds), with the host's timer started; false, and nothing made, when the
+    // Takes `view` to show, with the host's timer started; false, and nothing taken, when the
     // editor is made already or the host will not time it.
-    bool create(const Variant& variant, std::unique_ptr<editor::Connection> connection,
-                const std::filesystem::path& finishFolder);
-    // The window closed, the timer stopped and the panel gone; the parent and visibility
+    bool create(std::shared_ptr<ui::View> view);
+    // The window closed, the timer stopped and the view let go; the parent and visibility
     // forgotten. The scale stays.
     void destroy();
-    bool created() const { return panel_ != nullptr; }
+    bool created() const { return view_ != nullptr; }
 
     // False for a scale the editor cannot draw at, which leaves the one before. A new scale while
     // the window is open redraws it at that scale and asks the host for the new size.
@@ -67,7 +61,7 @@ public:
     unsigned long xid() const;
     void setVisible(bool visible);
 
-    // Handles the window's events, fires the panel's timers that are due and draws.
+    // Handles the window's events, fires the view's timers that are due and draws.
     void run();
     // Whether the host watches `fd` for the editor: the X connection of the window open.
     bool watches(int fd) const;
@@ -77,11 +71,12 @@ private:
     void closeWindow();
 
     Host& host_;
+    gfx::Size size_;
     double scale_ = 1;
     unsigned long parent_ = 0;
     bool visible_ = false;
-    // The window lets go of the panel before the panel goes.
-    std::shared_ptr<editor::Panel> panel_;
+    // The window lets go of the view before the view goes.
+    std::shared_ptr<ui::View> view_;
     std::unique_ptr<X11Window> window_;
     // The X connection the host watches, if it does.
     int watched_ = -1;

@@ -1,6 +1,8 @@
 // The LV2 UIs of every variant, one descriptor each: the variant's panel in a window of the
 // host's X11 window, reading and writing its plug-in's control ports. The one symbol the UI's
 // library exports is here; each variant's bundle carries a copy of the library.
+#include "editor/Layout.h"
+#include "editor/Panel.h"
 #include "lv2/Ports.h"
 #include "lv2/ui/PortConnection.h"
 #include "x11/EmbeddedEditor.h"
@@ -74,7 +76,7 @@ double pixelScale(const Features& f) {
 // The host drives the UI by idling it (Host's defaults), and so outlives the editor.
 struct Ui {
     x11::EmbeddedEditor::Host idled;
-    x11::EmbeddedEditor editor{idled};
+    x11::EmbeddedEditor editor{idled, panelSize};
     PortConnection* ports = nullptr; // owned by the editor's panel
 };
 
@@ -128,7 +130,8 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char* plugin,
         ui->editor.setScale(pixelScale(f));
         ui->editor.setVisible(true);
         // The finish images sit in the bundle beside the UI's library.
-        if (!ui->editor.create(variant, std::move(connection), std::filesystem::path(bundlePath)) ||
+        if (!ui->editor.create(std::make_shared<editor::Panel>(
+                variant, std::move(connection), std::filesystem::path(bundlePath))) ||
             !ui->editor.setParent(reinterpret_cast<std::uintptr_t>(f.parent))) {
             return nullptr;
         }

@@ -86,10 +86,7 @@ TEST_F(UiPicture, ShowsWhatThePortsHold) {
             rig.format.send(s.port, s.value);
         }
         rig.run(45); // the needle closes 43 % a poll
-        const Screen screen = rig.grab();
-        ASSERT_EQ(screen.width, 1100);
-        ASSERT_EQ(screen.height, 306);
-        EXPECT_EQ(differing(screen, *expected[k]), 0);
+        EXPECT_TRUE(shows(rig.grab(), *expected[k]));
     }
 }
 

@@ -72,10 +72,7 @@ TYPED_TEST_P(Editor, ShowsTheValuesTheHostSets) {
         rig.run(2);
         rig.format.set(c.values, c.inABlock);
         rig.run(45); // the needle closes 43 % a poll
-        const Screen screen = rig.grab();
-        ASSERT_EQ(screen.width, 1100);
-        ASSERT_EQ(screen.height, 306);
-        EXPECT_EQ(differing(screen, *expected), 0);
+        EXPECT_TRUE(shows(rig.grab(), *expected));
     }
 }
 
@@ -106,10 +103,7 @@ TYPED_TEST_P(Editor, DrawsAtTheHostsScaleAndSaysItsSize) {
         EXPECT_NE(rig.format.takesSize(c.width, c.height), std::optional(false));
         rig.format.set(atTravel(0.8f), false);
         rig.run(3);
-        const Screen screen = rig.grab();
-        ASSERT_EQ(screen.width, c.width);
-        ASSERT_EQ(screen.height, c.height);
-        EXPECT_EQ(differing(screen, *expected), 0);
+        EXPECT_TRUE(shows(rig.grab(), *expected));
     }
 }
 

@@ -38,10 +38,7 @@ TYPED_TEST_P(EditorOnANewScale, TakesItWhileShown) {
     EXPECT_EQ(rig.format.watched(), 1u) << "the new connection watched, the old one not";
     EXPECT_EQ(rig.format.timers(), 1u);
     rig.run(3);
-    const Screen screen = rig.grab();
-    ASSERT_EQ(screen.width, 2200);
-    ASSERT_EQ(screen.height, 612);
-    EXPECT_EQ(differing(screen, *panelPicture(defaultValues, {meterRest, 0}, 2)), 0);
+    EXPECT_TRUE(shows(rig.grab(), *panelPicture(defaultValues, {meterRest, 0}, 2)));
 }
 
 REGISTER_TYPED_TEST_SUITE_P(EditorOnANewScale, TakesItWhileShown);

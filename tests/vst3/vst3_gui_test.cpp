@@ -148,9 +148,6 @@ private:
     bool attached_ = false;
 };
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Vst3Editor, Editor, Vst3ViewHost);
-INSTANTIATE_TYPED_TEST_SUITE_P(Vst3Editor, EditorOnANewScale, Vst3ViewHost);
-
 namespace {
 
 std::string className() {
@@ -209,4 +206,8 @@ TEST_F(Vst3Gui, RefusesAHostWithoutARunLoop) {
 }
 
 } // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Vst3Editor, Editor, Vst3ViewHost);
+INSTANTIATE_TYPED_TEST_SUITE_P(Vst3Editor, EditorOnANewScale, Vst3ViewHost);
+
 } // namespace orvane::test

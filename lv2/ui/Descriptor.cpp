@@ -73,7 +73,8 @@ double pixelScale(const Features& f) {
     return 1;
 }
 
-// The host drives the UI by idling it (Host's defaults), and so outlives the editor.
+// The host drives the UI by idling it, as the editor's Host takes by default; declared first, it
+// outlives the editor.
 struct Ui {
     x11::EmbeddedEditor::Host idled;
     x11::EmbeddedEditor editor{idled, panelSize};

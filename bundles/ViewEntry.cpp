@@ -1,7 +1,7 @@
 // Compiled into each component bundle alone, for its variant: the panel and view-factory classes
 // under the bundle's own names, and the factory made known as the bundle loads, by the name its
 // unit's Cocoa-UI property gives.
-#include "editor/ViewFactory.h"
+#include "bundles/ViewFactory.h"
 #include "variants/Component.h"
 #include "variants/Variant.h"
 

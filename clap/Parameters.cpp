@@ -13,42 +13,25 @@ namespace orvane::clap {
 
 namespace {
 
-// The bypass as the parameters are defined: a switch, written On or Off.
-constexpr Definition bypass{
-    "Bypass", "", Unit::none, 0, 1, 0, true, false, false, Taper::linear, ValueText::onOff};
-
-// id is listed.
-const Definition& definitionOf(std::uint32_t id) {
-    return id == bypassId ? bypass : definitions[id];
-}
-
-bool listed(const Plugin& plugin, clap_id id) {
-    return plugin.value(id).has_value();
+// id is listed when the variant lists it: its definition, or null.
+const Definition* definitionOf(const clap_plugin_t* plugin, clap_id id) {
+    return listedDefinition(Plugin::of(plugin).variant(), id);
 }
 
 std::uint32_t count(const clap_plugin_t* plugin) {
-    return static_cast<std::uint32_t>(Plugin::of(plugin).variant().exposed.size()) + 1;
+    return static_cast<std::uint32_t>(listedCount(Plugin::of(plugin).variant()));
 }
 
 bool getInfo(const clap_plugin_t* plugin, std::uint32_t index, clap_param_info_t* info) {
-    const Variant& variant = Plugin::of(plugin).variant();
-    if (info == nullptr || index > variant.exposed.size()) {
+    const std::optional<std::uint32_t> id = listedId(Plugin::of(plugin).variant(), index);
+    if (info == nullptr || !id) {
         return false;
     }
+    const Definition& d = *definitionOf(plugin, *id);
     *info = {};
-    if (index == variant.exposed.size()) {
-        info->id = bypassId;
-        info->flags = clapParamIsBypass | clapParamIsStepped | clapParamIsAutomatable;
-        std::snprintf(info->name, sizeof info->name, "%s", bypass.name);
-        info->min_value = bypass.minimum;
-        info->max_value = bypass.maximum;
-        info->default_value = bypass.defaultValue;
-        return true;
-    }
-    const std::uint32_t id = variant.exposed[index];
-    const Definition& d = definitions[id];
-    info->id = id;
-    info->flags = clapParamIsAutomatable | (d.isSwitch ? clapParamIsStepped : 0u);
+    info->id = *id;
+    info->flags = clapParamIsAutomatable | (d.isSwitch ? clapParamIsStepped : 0u) |
+                  (*id == bypassId ? clapParamIsBypass : 0u);
     std::snprintf(info->name, sizeof info->name, "%s", d.name);
     info->min_value = d.minimum;
     info->max_value = d.maximum;
@@ -67,11 +50,11 @@ bool getValue(const clap_plugin_t* plugin, clap_id id, double* value) {
 
 bool valueToText(const clap_plugin_t* plugin, clap_id id, double value, char* text,
                  std::uint32_t capacity) {
-    if (!listed(Plugin::of(plugin), id) || text == nullptr || capacity == 0 ||
-        !std::isfinite(value)) {
+    const Definition* d = definitionOf(plugin, id);
+    if (d == nullptr || text == nullptr || capacity == 0 || !std::isfinite(value)) {
         return false;
     }
-    const std::string written = valueText(definitionOf(id), value);
+    const std::string written = valueText(*d, value);
     if (written.size() >= capacity) {
         return false;
     }
@@ -80,10 +63,11 @@ bool valueToText(const clap_plugin_t* plugin, clap_id id, double value, char* te
 }
 
 bool textToValue(const clap_plugin_t* plugin, clap_id id, const char* text, double* value) {
-    if (!listed(Plugin::of(plugin), id) || text == nullptr || value == nullptr) {
+    const Definition* d = definitionOf(plugin, id);
+    if (d == nullptr || text == nullptr || value == nullptr) {
         return false;
     }
-    const std::optional<double> v = parseValue(definitionOf(id), text);
+    const std::optional<double> v = parseValue(*d, text);
     if (!v) {
         return false;
     }

@@ -100,12 +100,12 @@ clap_process_status Plugin::process(const clap_process_t& p) {
 
     sendEdits(p.out_events);
     // Each value change lands at its frame; a bypass change switches at its frame.
-    instance.process(inputs.data(), outputs.data(), frames, channels_, [&](auto& block) {
+    instance.process(inputs.data(), outputs.data(), frames, channels_, [&](auto& changes) {
         forEachChange(p.in_events, frames, instance.variant(), [&](const Change& change) {
             if (change.id == bypassId) {
-                block.bypass(change.frame, change.value > 0);
+                changes.bypass(change.frame, change.value > 0);
             } else {
-                block.change(change.frame, change.id, change.value);
+                changes.step(change.frame, change.id, change.value);
             }
         });
     });
@@ -114,23 +114,8 @@ clap_process_status Plugin::process(const clap_process_t& p) {
 
 void Plugin::flush(const clap_input_events_t* in, const clap_output_events_t* out) {
     sendEdits(out);
-    forEachChange(in, 1, instance.variant(), [this](const Change& change) {
-        if (change.id == bypassId) {
-            instance.setBypassed(change.value > 0);
-        } else {
-            instance.set(change.id, change.value);
-        }
-    });
-}
-
-std::optional<double> Plugin::value(clap_id id) const {
-    if (id == bypassId) {
-        return instance.bypassed() ? 1.0 : 0.0;
-    }
-    if (!instance.exposes(id)) {
-        return std::nullopt;
-    }
-    return instance.store().get(id);
+    forEachChange(in, 0, instance.variant(),
+                  [this](const Change& change) { instance.setListed(change.id, change.value); });
 }
 
 namespace {

@@ -16,9 +16,6 @@ namespace orvane::clap {
 
 class Editor;
 
-// The bypass parameter: outside the nine identifiers, so theirs stay the parameters' own.
-inline constexpr clap_id bypassId = 1000;
-
 // One instance of a variant's mono or stereo plug-in: CLAP's calls translated onto the instance.
 // A value event inside process lands at its frame; a value given to flush, which runs between
 // blocks, counts from the next block's first frame.
@@ -72,7 +69,7 @@ public:
     std::uint32_t channels() const { return channels_; }
     double sampleRate() const { return sampleRate_; }
     // Main thread. The value a parameter holds now, or nothing for an identifier not listed.
-    std::optional<double> value(clap_id id) const;
+    std::optional<double> value(clap_id id) const { return instance.listedValue(id); }
 
     // Main thread; may run beside process.
     bool save(const clap_ostream_t& stream) const;

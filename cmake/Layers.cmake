@@ -32,6 +32,8 @@ orvane_include_root(parameters core/Parameters.h core/ValueText.h)
 orvane_include_root(core core)
 # The component edition's effect unit.
 orvane_include_root(unit unit)
+# The component bundles' editor glue: the view factory, the unit's connection, the bundle lookup.
+orvane_include_root(bundles bundles)
 # The editor, with the parts of the finish images it cuts out to draw.
 orvane_include_root(editor editor resources/FinishParts.h resources/FinishFiles.h)
 # The meter's face, which the finish images draw the scale for, and where those images put it.
@@ -40,9 +42,14 @@ orvane_include_root(gfx platform/gfx)
 orvane_include_root(ui platform/ui)
 orvane_include_root(host host)
 orvane_include_root(lv2 lv2)
+# The LV2 editor: its own folder and the port table it shares with the plug-in, with the factory
+# preset's name that table names presets by.
+orvane_include_root(lv2_ui lv2/ui lv2/Ports.h core/FactoryPreset.h)
 orvane_include_root(clap clap)
-# The window that shows the panel inside a host's X11 window, for the LV2 and CLAP editors.
+# The window that shows the panel inside a host's X11 window, for the LV2, CLAP and VST 3 editors.
 orvane_include_root(x11 x11)
+# The finish images' bytes, embedded in a module, and the files they are read from.
+orvane_include_root(finish_images resources/FinishImages.h resources/FinishFiles.h)
 # Our declarations of the VST 3 ABI and what the VST 3 edition builds on them.
 orvane_include_root(vst3 vst3)
 # What the build knows of the product (CMakeLists.txt): its version, vendor, domain and

@@ -11,10 +11,8 @@
 set(ORVANE_LV2_DIR ${PROJECT_BINARY_DIR}/lv2)
 
 function(orvane_lv2_name out digit)
-  set(names one two three)
-  math(EXPR index "${digit} - 1")
-  list(GET names ${index} name)
-  set(${out} orvane-${name} PARENT_SCOPE)
+  orvane_variant_word(word ${digit})
+  set(${out} orvane-${word} PARENT_SCOPE)
 endfunction()
 
 function(orvane_lv2_bundle_dir out digit)

@@ -5,9 +5,9 @@
 #
 # <name> is what the orvane command and the component bundles link, one copy per process (SHARED)
 # or per bundle (STATIC); <name>_static is always STATIC, for the bundles of real plug-in formats
-# (LV2, CLAP), which carry all their own code and link nothing outside the system. LIBRARIES names
-# other libraries made by this function: <name> links them as they are, <name>_static their
-# _static forms. PUBLIC and PRIVATE take anything else, the same for both. Set compile options on
+# (LV2, CLAP, VST 3), which carry all their own code and link nothing outside the system.
+# LIBRARIES names other libraries made by this function: <name> links them as they are,
+# <name>_static their _static forms. PUBLIC and PRIVATE take anything else, the same for both. Set compile options on
 # <name>_objects, which both are made from.
 function(orvane_shared_and_static name type)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "SOURCES;PUBLIC;PRIVATE;LIBRARIES")

@@ -11,7 +11,9 @@ namespace velmorstrip {
 
 // One scheduled parameter change, as it travels through the ring.
 struct Event {
-    enum Kind : std::uint32_t { immediate = 2, ramp = 3 };
+    // A continuation is a ramp whose line began the frame before its offset at the value then in
+    // force: startValue is unused, and it reaches endValue `duration` frames after its offset.
+    enum Kind : std::uint32_t { immediate = 2, ramp = 3, continuation = 4 };
 
     Kind kind = immediate;
     std::uint32_t offset = 0; // frame of the block being rendered at which it takes effect
@@ -85,16 +87,7 @@ public:
     template <class Normalise, class Set, class Process>
     void render(std::uint32_t frames, std::array<float, parameterCount>& values,
                 Normalise&& normalise, Set&& set, Process&& process) {
-        const std::uint32_t now = generation.load(std::memory_order_acquire);
-        if (now != seenGeneration) {
-            clearRenderState();
-            seenGeneration = now;
-        }
-        drain();
-        std::sort(pending.begin(), pending.begin() + pendingCount,
-                  [](const Event& a, const Event& b) {
-                      return a.offset != b.offset ? a.offset < b.offset : a.sequence < b.sequence;
-                  });
+        takePushed();
         // A direct write to the store since a ramp's last step ends that ramp.
         for (std::size_t i = 0; i < parameterCount && runningRamps > 0; ++i) {
             if (ramps[i].active && values[i] != ramps[i].current) {
@@ -115,14 +108,19 @@ public:
             process(position, end);
             position = end;
         }
-        // What has not fallen due moves to the front, counted from the next block.
-        std::uint32_t kept = 0;
-        for (std::uint32_t k = next; k < pendingCount; ++k) {
-            pending[kept] = pending[k];
-            pending[kept].offset -= frames;
-            ++kept;
+        keepFrom(next, frames);
+    }
+
+    // Render thread only: applies the events due at the first frame render would render next,
+    // as it would before that frame, without rendering it; what falls due later waits.
+    template <class Set>
+    void applyDue(std::array<float, parameterCount>& values, Set&& set) {
+        takePushed();
+        std::uint32_t next = 0;
+        for (; next < pendingCount && pending[next].offset == 0; ++next) {
+            apply(pending[next], values, set);
         }
-        pendingCount = kept;
+        keepFrom(next, 0);
     }
 
 private:
@@ -141,6 +139,31 @@ private:
         std::uint32_t elapsed = 0;
         std::uint32_t duration = 0;
     };
+
+    // Drops what an earlier generation left, takes what was pushed, and sorts it by time.
+    void takePushed() {
+        const std::uint32_t now = generation.load(std::memory_order_acquire);
+        if (now != seenGeneration) {
+            clearRenderState();
+            seenGeneration = now;
+        }
+        drain();
+        std::sort(pending.begin(), pending.begin() + pendingCount,
+                  [](const Event& a, const Event& b) {
+                      return a.offset != b.offset ? a.offset < b.offset : a.sequence < b.sequence;
+                  });
+    }
+
+    // What has not fallen due, from `next` on, moves to the front, counted from `frames` on.
+    void keepFrom(std::uint32_t next, std::uint32_t frames) {
+        std::uint32_t kept = 0;
+        for (std::uint32_t k = next; k < pendingCount; ++k) {
+            pending[kept] = pending[k];
+            pending[kept].offset -= frames;
+            ++kept;
+        }
+        pendingCount = kept;
+    }
 
     void clearRenderState() {
         pendingCount = 0;
@@ -178,15 +201,19 @@ private:
     template <class Set>
     void apply(const Event& e, std::array<float, parameterCount>& values, Set& set) {
         const bool isRamp = e.kind == Event::ramp;
+        const bool continues = e.kind == Event::continuation;
         Ramp& r = ramps[e.parameter];
         if (r.active) {
             stopRamp(r);
         }
-        r = {isRamp && e.duration > 0, e.startValue, e.endValue, e.startValue, 0, e.duration};
+        // A continuation's line stands a frame into its length already.
+        const float start = continues ? values[e.parameter] : e.startValue;
+        r = continues ? Ramp{true, start, e.endValue, start, 1, e.duration + 1}
+                      : Ramp{isRamp && e.duration > 0, start, e.endValue, start, 0, e.duration};
         if (r.active) {
             ++runningRamps;
         }
-        const float v = isRamp && e.duration == 0 ? e.endValue : e.startValue;
+        const float v = isRamp && e.duration == 0 ? e.endValue : start;
         values[e.parameter] = v;
         set(e.parameter, v);
     }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "core/AutomationQueue.h"
-#include "core/BlockChanges.h"
 #include "core/Handoff.h"
+#include "core/HostParameters.h"
 #include "core/Parameters.h"
+#include "core/QueuedChanges.h"
 #include "core/RenderDriver.h"
 #include "core/StateValue.h"
 #include "core/VariantEngine.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace orvane {
@@ -62,7 +64,29 @@ public:
 
     // Any thread, between blocks: a value normalised into the store, in force from the next
     // block. id must be 0 to 8 and value finite.
-    void set(std::uint32_t id, float value) { store_.set(id, normalize(id, value)); }
+    void set(std::uint32_t id, float value) { store_.set(id, clampToRange(id, value)); }
+
+    // Any thread. The value of an identifier hosts list, the bypass's 0 or 1 included, or nothing
+    // for one they are not given.
+    std::optional<float> listedValue(std::uint32_t id) const {
+        if (id == bypassId) {
+            return bypassed() ? 1.0f : 0.0f;
+        }
+        if (!exposes(id)) {
+            return std::nullopt;
+        }
+        return store_.get(id);
+    }
+
+    // Host thread, between blocks: a listed identifier set to a value incomingValue gave, the
+    // bypass included, in force from the next block.
+    void setListed(std::uint32_t id, float value) {
+        if (id == bypassId) {
+            setBypassed(value > 0);
+        } else if (exposes(id)) {
+            set(id, value);
+        }
+    }
 
     // Any thread. A change for the render thread, its offset counted from the next block: false
     // when the queue is full.
@@ -139,55 +163,108 @@ public:
                 reductionMeter.load(std::memory_order_relaxed)};
     }
 
-    // Render thread. What a format gives of one block, in time order, before it renders.
-    template <class Changes>
-    class Block {
+    // Render thread. One block's changes, as a format decodes them from its host's events, given
+    // in time order: values in force from the block's first frame, then steps, glides and bypass
+    // switches at their frames. Values are plain and held to their ranges (HostParameters.h);
+    // frames lie inside the block. However many come, each lands where it falls.
+    template <class Queued>
+    class ChangeStream {
     public:
-        // A value in force from the block's first frame; before any change or bypass.
+        // A value in force from the block's first frame; before any timed change.
         void set(std::uint32_t id, float value) {
             snapshot[id] = value;
-            self.store_.set(id, value);
+            instance.store_.set(id, value);
         }
-        // A normalised value landing at its frame. A block of no frames (a host's flush of its
-        // changes) renders nothing, so its values go to the store at once rather than waiting
-        // in the queue for the next block.
-        void change(std::uint32_t frame, std::uint32_t id, float value) {
-            if (self.bypassed() || flush) {
+
+        // The value jumps to `value` at `frame`. A block of no frames (a host's flush of its
+        // changes) renders nothing, and a bypassed instance renders nothing of its own, so there
+        // the value goes to the store at once rather than waiting in the queue.
+        void step(std::uint32_t frame, std::uint32_t id, float value) {
+            if (rendersNothing()) {
                 set(id, value);
-            } else {
-                changes.add(frame, id, value);
+                return;
             }
+            velmorstrip::Event event;
+            event.parameter = id;
+            event.startValue = value;
+            queued.add(frame, event);
         }
-        // Bypass on or off from a frame.
-        void bypass(std::uint32_t frame, bool on) {
-            if (on != self.bypassed()) {
-                changes.renderTo(frame);
-                self.bypassed_.store(on, std::memory_order_relaxed);
+
+        // The value follows a line from `from` at `frame` to `to` `length` frames later, and stays
+        // there unless a later change moves it.
+        void glide(std::uint32_t frame, std::uint32_t id, std::uint32_t length, float from,
+                   float to) {
+            if (rendersNothing()) {
+                set(id, to);
+                return;
             }
+            velmorstrip::Event event;
+            event.kind = velmorstrip::Event::ramp;
+            event.parameter = id;
+            event.duration = length;
+            event.startValue = from;
+            event.endValue = to;
+            queued.add(frame, event);
+        }
+
+        // The line goes on from the value in force the frame before `frame` to `to` `length`
+        // frames after `frame`: a glide whose start lies before the frame it is given at, as when
+        // a host leaves a block's first corner out.
+        void glideOn(std::uint32_t frame, std::uint32_t id, std::uint32_t length, float to) {
+            if (rendersNothing()) {
+                set(id, to);
+                return;
+            }
+            velmorstrip::Event event;
+            event.kind = velmorstrip::Event::continuation;
+            event.parameter = id;
+            event.duration = length;
+            event.endValue = to;
+            queued.add(frame, event);
+        }
+
+        // Bypass on or off from a frame. The changes of that frame come first: turning bypass
+        // on, they are applied before the engine stops, so that they are what the store holds
+        // while bypassed rather than waiting to overwrite later ones when it comes back.
+        void bypass(std::uint32_t frame, bool on) {
+            if (on == instance.bypassed()) {
+                return;
+            }
+            if (!flush) {
+                queued.renderTo(frame);
+                if (on) {
+                    instance.automation.applyDue(snapshot, [this](std::uint32_t id, float v) {
+                        instance.store_.set(id, v);
+                    });
+                }
+            }
+            instance.bypassed_.store(on, std::memory_order_relaxed);
         }
 
     private:
         friend class Instance;
-        Block(Instance& instance, ParameterVector& values, Changes& blockChanges, bool empty)
-            : self(instance), snapshot(values), changes(blockChanges), flush(empty) {}
-        Instance& self;
+        ChangeStream(Instance& owner, ParameterVector& values, Queued& changes, bool empty)
+            : instance(owner), snapshot(values), queued(changes), flush(empty) {}
+        bool rendersNothing() const { return flush || instance.bypassed(); }
+        Instance& instance;
         ParameterVector& snapshot;
-        Changes& changes;
+        Queued& queued;
         bool flush;
     };
 
     // Render thread. Renders one block of `frames` from in to out (one pointer a channel, 1 or
-    // 2; the same buffers, or apart), after give(block) has handed over the block's changes.
-    template <class Give>
+    // 2; the same buffers, or apart), after decode(changes) has given the block's changes to
+    // its ChangeStream.
+    template <class Decode>
     void process(const float* const* in, float* const* out, std::uint32_t frames,
-                 std::uint32_t channels, Give&& give) {
-        engine.visit([&](auto& e) { render(e, in, out, frames, channels, give); });
+                 std::uint32_t channels, Decode&& decode) {
+        engine.visit([&](auto& e) { render(e, in, out, frames, channels, decode); });
     }
 
 private:
-    template <class Engine, class Give>
+    template <class Engine, class Decode>
     void render(Engine& e, const float* const* in, float* const* out, std::uint32_t frames,
-                std::uint32_t channels, Give& give) {
+                std::uint32_t channels, Decode& decode) {
         ParameterVector snapshot = values();
         if (loaded.take(snapshot)) {
             for (std::uint32_t id = 0; id < parameterCount; ++id) {
@@ -225,10 +302,10 @@ private:
             meterPower.store(e.meterPower(), std::memory_order_relaxed);
             reductionMeter.store(static_cast<float>(e.reductionDb()), std::memory_order_relaxed);
         };
-        BlockChanges changes(automation, renderPart);
-        Block<decltype(changes)> block(*this, snapshot, changes, frames == 0);
-        give(block);
-        changes.renderTo(frames);
+        QueuedChanges queued(automation, renderPart);
+        ChangeStream<decltype(queued)> changes(*this, snapshot, queued, frames == 0);
+        decode(changes);
+        queued.renderTo(frames);
     }
 
     const Variant& variant_;

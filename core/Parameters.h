@@ -2,6 +2,7 @@
 
 #include "engine/Controls.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -129,9 +130,9 @@ inline constexpr ParameterVector defaultValues = [] {
     return values;
 }();
 
-// Clamps to the identifier's range and rounds a switch to 0 or 1 (halves away from zero).
+// The value held to the identifier's range, a switch rounded to 0 or 1 (halves away from zero).
 // A NaN passes through: callers refuse non-finite values first. id must be 0 to 8.
-inline float normalize(std::uint32_t id, float value) {
+inline float clampToRange(std::uint32_t id, float value) {
     const Definition& d = definitions[id];
     if (value < d.minimum) {
         value = d.minimum;
@@ -139,6 +140,41 @@ inline float normalize(std::uint32_t id, float value) {
         value = d.maximum;
     }
     return d.isSwitch ? std::roundf(value) : value;
+}
+
+// The fraction 0 to 1 of its range that a value stands for, by the parameter's taper: what a
+// knob's travel shows and what hosts that automate 0 to 1 send. Values outside the range are
+// held to it; a switch is its one step.
+inline double fractionOf(const Definition& d, double value) {
+    const double v = std::clamp(value, double(d.minimum), double(d.maximum));
+    switch (d.taper) {
+    case Taper::zeroAtCentre:
+        return v < 0 ? (1 - v / double(d.minimum)) * 0.5 : (v / double(d.maximum) + 1) * 0.5;
+    case Taper::logarithmic:
+        return std::log(v / double(d.minimum)) / std::log(double(d.maximum) / double(d.minimum));
+    case Taper::linear:
+        break;
+    }
+    const double n = (v - double(d.minimum)) / (double(d.maximum) - double(d.minimum));
+    return d.isSwitch ? std::round(n) : n;
+}
+
+// The value at a fraction of the range, the inverse of fractionOf; a fraction outside 0 to 1 is
+// held to it, and a switch is on from one half.
+inline double valueAt(const Definition& d, double fraction) {
+    const double n = std::clamp(fraction, 0.0, 1.0);
+    if (d.isSwitch) {
+        return n >= 0.5 ? d.maximum : d.minimum;
+    }
+    switch (d.taper) {
+    case Taper::zeroAtCentre:
+        return n < 0.5 ? (1 - 2 * n) * double(d.minimum) : (2 * n - 1) * double(d.maximum);
+    case Taper::logarithmic:
+        return double(d.minimum) * std::pow(double(d.maximum) / double(d.minimum), n);
+    case Taper::linear:
+        break;
+    }
+    return double(d.minimum) + n * (double(d.maximum) - double(d.minimum));
 }
 
 } // namespace orvane

@@ -47,7 +47,7 @@ void renderBlock(Engine& engine, Queue& automation, ParameterVector& snapshot,
         engine.process(from.data(), to.data(), end - done, channels);
         done = end;
     };
-    automation.render(frames, snapshot, normalize, set, [&](std::uint32_t, std::uint32_t end) {
+    automation.render(frames, snapshot, clampToRange, set, [&](std::uint32_t, std::uint32_t end) {
         constexpr auto grid = std::uint32_t(Engine::gridSize);
         const std::uint32_t step = done + engine.framesToControlStep();
         if (step < end) {

@@ -82,7 +82,7 @@ void Panel::gesture(std::uint32_t id, bool begin) {
 }
 
 void Panel::setValue(float value, std::uint32_t id) {
-    value = normalize(id, value);
+    value = clampToRange(id, value);
     if (connection && connection->setParameter(id, value)) {
         values[id] = value;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HostParameters.h"
 #include "lv2/Ports.h"
 #include "variants/Variant.h"
 
@@ -40,10 +41,9 @@ struct Uris {
 };
 
 // Render thread. Calls f(frame, id, value) for every patch:Set in the sequence whose property is
-// a parameter this variant exposes and whose value is a finite number, the value normalised as
-// the unit normalises a value set by a host. Frames outside the block are held to its ends; a
-// sequence timed in anything but frames lands at frame 0. Anything else is passed over, as an
-// effect unit refuses what it cannot take.
+// a parameter this variant exposes and whose value is a finite number, value and frame cleaned
+// up as the core cleans up what a host sends; a sequence timed in anything but frames lands at
+// frame 0. Anything else is passed over, as an effect unit refuses what it cannot take.
 template <class F>
 void forEachParameterSet(const LV2_Atom_Sequence* sequence, const Uris& uris,
                          const Variant& variant, std::uint32_t frames, F&& f) {
@@ -70,15 +70,12 @@ void forEachParameterSet(const LV2_Atom_Sequence* sequence, const Uris& uris,
         const std::uint32_t id =
             uris.parameterOf(reinterpret_cast<const LV2_Atom_URID*>(property)->body);
         const std::optional<double> v = uris.number(value->type, value->size, value + 1);
-        if (id == parameterCount || !variant.exposes(id) || !v || !std::isfinite(*v)) {
+        const std::optional<float> held =
+            v && id < parameterCount ? incomingValue(variant, id, *v) : std::nullopt;
+        if (!held) {
             continue;
         }
-        const std::int64_t last = frames > 0 ? std::int64_t(frames) - 1 : 0;
-        const auto frame =
-            timedInFrames ? std::clamp<std::int64_t>(event->time.frames, 0, last) : 0;
-        f(std::uint32_t(frame), id,
-          normalize(id, static_cast<float>(std::clamp<double>(*v, definitions[id].minimum,
-                                                              definitions[id].maximum))));
+        f(timedInFrames ? incomingFrame(event->time.frames, frames) : 0, id, *held);
     }
 }
 

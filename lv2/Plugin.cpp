@@ -58,13 +58,13 @@ void Plugin::run(std::uint32_t frames) {
     }
     // Without its buffers the block renders nothing, its changes aside.
     const std::uint32_t rendered = connected ? frames : 0;
-    instance.process(inputs.data(), outputs.data(), rendered, channels, [&](auto& block) {
-        takeControls(block);
-        block.bypass(0, enabled != nullptr && !(*enabled > 0));
+    instance.process(inputs.data(), outputs.data(), rendered, channels, [&](auto& changes) {
+        takeControls(changes);
+        changes.bypass(0, enabled != nullptr && !(*enabled > 0));
         if (uris) {
             forEachParameterSet(events, *uris, instance.variant(), rendered,
                                 [&](std::uint32_t frame, std::uint32_t id, float value) {
-                                    block.change(frame, id, value);
+                                    changes.step(frame, id, value);
                                 });
         }
     });
@@ -73,8 +73,8 @@ void Plugin::run(std::uint32_t frames) {
 
 // The store is written before the port counts as seen, so that a save that finds the port seen
 // finds its value in the store.
-template <class Block>
-void Plugin::takeControls(Block& block) {
+template <class ChangeStream>
+void Plugin::takeControls(ChangeStream& changes) {
     for (std::uint32_t port = 0; port < ports.controls; ++port) {
         const float* control = controls[port].load(std::memory_order_relaxed);
         if (control == nullptr) {
@@ -85,9 +85,9 @@ void Plugin::takeControls(Block& block) {
             continue;
         }
         // A value the unit would refuse leaves the parameter as it was.
-        if (std::isfinite(value)) {
-            const std::uint32_t id = instance.variant().exposed[port];
-            block.set(id, normalize(id, value));
+        const std::uint32_t id = instance.variant().exposed[port];
+        if (const std::optional<float> held = incomingValue(instance.variant(), id, value)) {
+            changes.set(id, *held);
         }
         portsSeen[port].store(value, std::memory_order_release);
     }

@@ -48,8 +48,8 @@ public:
 private:
     // Any thread: what save gives.
     ParameterVector valuesInForce() const;
-    template <class Block>
-    void takeControls(Block& block);
+    template <class ChangeStream>
+    void takeControls(ChangeStream& changes);
     void publishMeters();
 
     Instance<ParameterStore> instance;

@@ -42,7 +42,7 @@ ParameterVector Plugin::valuesInForce() const {
         if (value == seen || !std::isfinite(value)) {
             values[id] = instance.store().get(id);
         } else {
-            values[id] = normalize(id, value);
+            values[id] = clampToRange(id, value);
         }
     }
     return values;

@@ -95,7 +95,7 @@ OSStatus Orvane::SetParameter(AudioUnitParameterID id, AudioUnitScope scope,
     if (!std::isfinite(value)) {
         return kAudioUnitErr_InvalidParameterValue;
     }
-    value = normalize(id, value);
+    value = clampToRange(id, value);
     if (bufferOffset == 0) {
         return AUBase::SetParameter(id, scope, element, value, 0);
     }
@@ -119,7 +119,7 @@ OSStatus Orvane::ScheduleParameter(const AudioUnitParameterEvent* events, UInt32
         return kAudioUnitErr_InvalidParameter;
     }
     return velmorstrip::schedule(
-        events, count, instance.scheduleCapacity, parameterCount, normalize,
+        events, count, instance.scheduleCapacity, parameterCount, clampToRange,
         [this](const velmorstrip::Event& event) { return instance.schedule(event); });
 }
 

@@ -2,7 +2,6 @@
 // edits passed on to the host.
 
 #include "core/ValueText.h"
-#include "vst3/Mapping.h"
 #include "vst3/Plugin.h"
 #include "vst3/Utf16.h"
 #include "vst3/View.h"
@@ -15,43 +14,43 @@ namespace orvane::vst3plugin {
 
 // The exposed parameters in the variant's list order, then the bypass.
 std::int32_t Plugin::getParameterCount() {
-    return std::int32_t(variant().exposed.size()) + 1;
+    return std::int32_t(listedCount(variant()));
 }
 
 vst3::tresult Plugin::getParameterInfo(std::int32_t index, vst3::ParameterInfo& info) {
-    const auto& exposed = variant().exposed;
-    if (index < 0 || std::size_t(index) > exposed.size()) {
+    const std::optional<std::uint32_t> id =
+        index < 0 ? std::nullopt : listedId(variant(), std::size_t(index));
+    if (!id) {
         return vst3::invalidArgument;
     }
-    const vst3::ParamID id = std::size_t(index) == exposed.size() ? bypassId : exposed[index];
-    const Definition& d = *listed(id);
+    const Definition& d = *listedDefinition(variant(), *id);
     info = {};
-    info.id = id;
+    info.id = *id;
     vst3text::copyUtf16(info.title, d.name);
     vst3text::copyUtf16(info.shortTitle, d.name);
     vst3text::copyUtf16(info.units, unitSymbol(d.unit));
     info.stepCount = d.isSwitch ? 1 : 0;
-    info.defaultNormalizedValue = normalisedOf(d, d.defaultValue);
+    info.defaultNormalizedValue = fractionOf(d, d.defaultValue);
     info.unitId = vst3::rootUnitId;
-    info.flags = vst3::parameterCanAutomate | (id == bypassId ? vst3::parameterIsBypass : 0);
+    info.flags = vst3::parameterCanAutomate | (*id == bypassId ? vst3::parameterIsBypass : 0);
     return vst3::resultOk;
 }
 
 vst3::tresult Plugin::getParamStringByValue(vst3::ParamID id, vst3::ParamValue valueNormalized,
                                             vst3::String128 text) {
-    const Definition* d = listed(id);
+    const Definition* d = listedDefinition(variant(), id);
     if (d == nullptr || text == nullptr || !std::isfinite(valueNormalized)) {
         return vst3::invalidArgument;
     }
     // String128 arrives as a pointer: its size is the type's.
     vst3::String128& out = *reinterpret_cast<vst3::String128*>(text);
-    vst3text::copyUtf16(out, valueText(*d, plainOf(*d, valueNormalized)));
+    vst3text::copyUtf16(out, valueText(*d, valueAt(*d, valueNormalized)));
     return vst3::resultOk;
 }
 
 vst3::tresult Plugin::getParamValueByString(vst3::ParamID id, vst3::char16* text,
                                             vst3::ParamValue& valueNormalized) {
-    const Definition* d = listed(id);
+    const Definition* d = listedDefinition(variant(), id);
     if (d == nullptr || text == nullptr) {
         return vst3::invalidArgument;
     }
@@ -60,37 +59,33 @@ vst3::tresult Plugin::getParamValueByString(vst3::ParamID id, vst3::char16* text
     if (!v) {
         return vst3::resultFalse;
     }
-    valueNormalized = normalisedOf(*d, *v);
+    valueNormalized = fractionOf(*d, *v);
     return vst3::resultOk;
 }
 
 vst3::ParamValue Plugin::normalizedParamToPlain(vst3::ParamID id,
                                                 vst3::ParamValue valueNormalized) {
-    const Definition* d = listed(id);
-    return d == nullptr ? 0 : plainOf(*d, valueNormalized);
+    const Definition* d = listedDefinition(variant(), id);
+    return d == nullptr ? 0 : valueAt(*d, valueNormalized);
 }
 
 vst3::ParamValue Plugin::plainParamToNormalized(vst3::ParamID id, vst3::ParamValue plainValue) {
-    const Definition* d = listed(id);
-    return d == nullptr ? 0 : normalisedOf(*d, plainValue);
+    const Definition* d = listedDefinition(variant(), id);
+    return d == nullptr ? 0 : fractionOf(*d, plainValue);
 }
 
 vst3::ParamValue Plugin::getParamNormalized(vst3::ParamID id) {
-    const Definition* d = listed(id);
-    return d == nullptr ? 0 : normalisedOf(*d, *value(id));
+    const Definition* d = listedDefinition(variant(), id);
+    return d == nullptr ? 0 : fractionOf(*d, *instance.listedValue(id));
 }
 
 // Between blocks: in force from the next.
 vst3::tresult Plugin::setParamNormalized(vst3::ParamID id, vst3::ParamValue value) {
-    const Definition* d = listed(id);
-    if (d == nullptr || !std::isfinite(value)) {
+    const std::optional<float> v = incomingFraction(variant(), id, value);
+    if (!v) {
         return vst3::invalidArgument;
     }
-    if (id == bypassId) {
-        instance.setBypassed(plainOf(*d, value) > 0);
-    } else {
-        instance.set(id, float(plainOf(*d, value)));
-    }
+    instance.setListed(id, *v);
     return vst3::resultOk;
 }
 
@@ -113,18 +108,18 @@ vst3::IPlugView* Plugin::createView(vst3::FIDString name) {
 }
 
 void Plugin::edit(std::uint32_t id, float v) {
-    const Definition* d = listed(id);
+    const Definition* d = listedDefinition(variant(), id);
     if (d == nullptr || id == bypassId) {
         return;
     }
     instance.set(id, v);
     if (handler != nullptr) {
-        handler->performEdit(id, normalisedOf(*d, instance.store().get(id)));
+        handler->performEdit(id, fractionOf(*d, instance.store().get(id)));
     }
 }
 
 void Plugin::gesture(std::uint32_t id, bool begin) {
-    if (handler != nullptr && listed(id) != nullptr) {
+    if (handler != nullptr && listedDefinition(variant(), id) != nullptr) {
         begin ? handler->beginEdit(id) : handler->endEdit(id);
     }
 }

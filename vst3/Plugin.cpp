@@ -4,7 +4,7 @@
 #include "vst3/Plugin.h"
 
 #include "core/RenderDriver.h"
-#include "vst3/Mapping.h"
+#include "vst3/Corners.h"
 #include "vst3/Utf16.h"
 
 #include <algorithm>
@@ -147,79 +147,6 @@ std::uint32_t Plugin::getTailSamples() {
     return std::uint32_t(std::ceil(tailSeconds * sampleRate));
 }
 
-const Definition* Plugin::listed(vst3::ParamID id) const {
-    if (id == bypassId) {
-        return &bypass;
-    }
-    return instance.exposes(id) ? &definitions[id] : nullptr;
-}
-
-// Each queue's points land at their frames. VST 3's points are the corners of a line the value
-// follows: from each point to the next in its queue the value glides, as an effect unit's ramp
-// event from the one value to the other, and the last point is where the value stays. Points of
-// a parameter not listed, and values that are no numbers, are passed over.
-template <class Block>
-void Plugin::give(vst3::IParameterChanges& changes, std::uint32_t frames, Block& block) {
-    const std::uint32_t last = frames > 0 ? frames - 1 : 0;
-    std::size_t count = 0;
-    const std::int32_t queues = changes.getParameterCount();
-    for (std::int32_t q = 0; q < queues; ++q) {
-        vst3::IParamValueQueue* queue = changes.getParameterData(q);
-        const Definition* d = queue == nullptr ? nullptr : listed(queue->getParameterId());
-        if (d == nullptr) {
-            continue;
-        }
-        const vst3::ParamID id = queue->getParameterId();
-        const std::int32_t n = queue->getPointCount();
-        bool before = false;
-        for (std::int32_t k = 0; k < n && count < points.size(); ++k) {
-            std::int32_t offset = 0;
-            vst3::ParamValue value = 0;
-            if (queue->getPoint(k, offset, value) != vst3::resultOk || !std::isfinite(value)) {
-                continue;
-            }
-            const auto frame =
-                std::uint32_t(std::clamp<std::int32_t>(offset, 0, std::int32_t(last)));
-            const auto plain = float(plainOf(*d, value));
-            // The point before glides to this one.
-            if (before && !d->isSwitch && frame > points[count - 1].frame) {
-                points[count - 1].rampFrames = frame - points[count - 1].frame;
-                points[count - 1].rampTo = plain;
-            }
-            points[count++] = {frame, id, plain, 0, plain, std::uint32_t(count)};
-            before = true;
-        }
-    }
-    std::sort(points.begin(), points.begin() + std::ptrdiff_t(count),
-              [](const Point& a, const Point& b) {
-                  return a.frame != b.frame ? a.frame < b.frame : a.order < b.order;
-              });
-    // Where the part the instance renders next begins: a bypass switched inside the block renders
-    // the frames before it first, and a ramp is timed from there.
-    std::uint32_t partBegin = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-        const Point& p = points[k];
-        if (p.id == bypassId) {
-            const bool on = p.value > 0;
-            if (on != instance.bypassed()) {
-                block.bypass(p.frame, on);
-                partBegin = p.frame;
-            }
-        } else if (p.rampFrames > 0 && !instance.bypassed()) {
-            velmorstrip::Event ramp;
-            ramp.kind = velmorstrip::Event::ramp;
-            ramp.offset = p.frame - partBegin;
-            ramp.parameter = p.id;
-            ramp.duration = p.rampFrames;
-            ramp.startValue = normalize(p.id, p.value);
-            ramp.endValue = normalize(p.id, p.rampTo);
-            instance.schedule(ramp);
-        } else {
-            block.change(p.frame, p.id, normalize(p.id, p.value));
-        }
-    }
-}
-
 vst3::tresult Plugin::process(vst3::ProcessData& data) {
     const std::uint32_t frames = data.numSamples > 0 ? std::uint32_t(data.numSamples) : 0;
     std::array<const float*, 2> in{};
@@ -241,9 +168,9 @@ vst3::tresult Plugin::process(vst3::ProcessData& data) {
             }
         }
     }
-    instance.process(in.data(), out.data(), frames, channels, [&](auto& block) {
+    instance.process(in.data(), out.data(), frames, channels, [&](auto& changes) {
         if (data.inputParameterChanges != nullptr) {
-            give(*data.inputParameterChanges, frames, block);
+            decodeCorners(*data.inputParameterChanges, variant(), frames, changes);
         }
     });
     // A bit for each output channel whose every sample is zero, worked out from what was written:
@@ -258,16 +185,6 @@ vst3::tresult Plugin::process(vst3::ProcessData& data) {
         data.outputs[0].silenceFlags = silent;
     }
     return vst3::resultOk;
-}
-
-std::optional<double> Plugin::value(std::uint32_t id) const {
-    if (id == bypassId) {
-        return instance.bypassed() ? 1.0 : 0.0;
-    }
-    if (!instance.exposes(id)) {
-        return std::nullopt;
-    }
-    return instance.store().get(id);
 }
 
 } // namespace orvane::vst3plugin

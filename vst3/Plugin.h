@@ -85,7 +85,7 @@ public:
 
     // Main thread, for the editor. The plain value a parameter holds now, or nothing for an
     // identifier not listed (the bypass's 0 or 1 included).
-    std::optional<double> value(std::uint32_t id) const;
+    std::optional<double> value(std::uint32_t id) const { return instance.listedValue(id); }
     // A value the panel set, held to the parameter's range: stored at once and told to the host
     // as performEdit, between the beginEdit and endEdit of the gesture.
     void edit(std::uint32_t id, float value);
@@ -99,30 +99,11 @@ public:
 
 private:
     ~Plugin();
-    const Definition* listed(vst3::ParamID id) const;
-    // The changes of one process call, given to the instance's block in time order.
-    template <class Block>
-    void give(vst3::IParameterChanges& changes, std::uint32_t frames, Block& block);
-
     std::atomic<std::uint32_t> references{1};
     Instance<ParameterStore> instance;
     std::uint32_t channels = 2;
     double sampleRate = 48000;
     vst3::IComponentHandler* handler = nullptr;
-
-    // Audio thread, during process only: the points of the block, sorted by frame; points past
-    // this many in one block are passed over.
-    struct Point {
-        std::uint32_t frame;
-        vst3::ParamID id;
-        float value;
-        // A glide from here to the next point of its queue, over this many frames, or 0.
-        std::uint32_t rampFrames;
-        float rampTo;
-        std::uint32_t order; // the place it was given in, for points at one frame
-    };
-    static constexpr std::size_t mostPoints = 2048;
-    std::array<Point, mostPoints> points{};
 };
 
 } // namespace orvane::vst3plugin

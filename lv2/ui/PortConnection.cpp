@@ -41,7 +41,7 @@ void PortConnection::portEvent(std::uint32_t port, std::uint32_t size, std::uint
         return;
     }
     const std::int64_t id = parameterOf(port);
-    ports_[port] = id >= 0 ? normalize(std::uint32_t(id), value) : value;
+    ports_[port] = id >= 0 ? clampToRange(std::uint32_t(id), value) : value;
 }
 
 void PortConnection::readParameter(std::uint32_t id, float& value) {

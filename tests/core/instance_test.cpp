@@ -130,7 +130,7 @@ TEST_P(InstanceTest, BypassedTheInputPassesAndChangesWaitInTheStore) {
     std::vector<float> through(2 * frames);
     const std::array<float*, 2> to{through.data(), through.data() + frames};
     rig.instance.process(from.data(), to.data(), frames, 2,
-                         [](auto& block) { block.change(100, parameter::level, 55); });
+                         [](auto& changes) { changes.step(100, parameter::level, 55); });
     EXPECT_EQ(rig.instance.values()[parameter::level], 55);
     EXPECT_EQ(std::vector<float>(through.begin(), through.begin() + frames), rig.left);
 }
@@ -154,9 +154,9 @@ TEST_P(InstanceTest, ABlockOfNoFramesTakesItsChangesAtOnce) {
     same.block();
     const std::array<const float*, 2> none{};
     const std::array<float*, 2> nowhere{};
-    rig.instance.process(none.data(), nowhere.data(), 0, 2, [](auto& block) {
-        block.change(0, parameter::output, -9);
-        block.change(0, parameter::output, -6);
+    rig.instance.process(none.data(), nowhere.data(), 0, 2, [](auto& changes) {
+        changes.step(0, parameter::output, -9);
+        changes.step(0, parameter::output, -6);
     });
     EXPECT_EQ(rig.instance.values()[parameter::output], -6);
     same.instance.set(parameter::output, -6);

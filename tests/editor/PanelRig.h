@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/BundleResources.h"
+#include "bundles/BundleResources.h"
+#include "bundles/UnitConnection.h"
 #include "editor/Panel.h"
-#include "editor/UnitConnection.h"
 #include "platform/ui/OffscreenWindow.h"
 #include "tests/VariantUnderTest.h"
 #include "unit/UnitRig.h"

@@ -98,7 +98,6 @@ TEST(Layout, KnobTravel) {
         {output, 6, 0.75f},         {output, 12, 1},         {midFrequency, 200, 0},
         {midFrequency, 1000, 0.5f}, {midFrequency, 5000, 1}, {midFrequency, 447.2136f, 0.25f},
         {drive, 50, 0.5f},          {bass, -5, 0},           {tone, 100, 1},
-        {drive, 150, 1.5f},         {output, -27, -0.25f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(knobPosition(c.id, c.value), c.position, 1e-6)
@@ -107,6 +106,10 @@ TEST(Layout, KnobTravel) {
             << definitions[c.id].name << " at " << c.position;
     }
     EXPECT_EQ(knobValue(output, 0.5f), 0.0f);
+    // What lies outside the range or the travel is held to its end.
+    EXPECT_EQ(knobPosition(drive, 150), 1.0f);
+    EXPECT_EQ(knobPosition(output, -27), 0.0f);
+    EXPECT_EQ(knobValue(drive, 1.5f), 100.0f);
 }
 
 } // namespace

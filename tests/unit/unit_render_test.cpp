@@ -182,14 +182,14 @@ TEST(UnitRender, MatchesTheEngineFedSubBlockBySubBlock) {
     ParameterVector store = defaultValues;
     engine.prepare(48000, store);
     ASSERT_EQ(velmorstrip::schedule(events.data(), UInt32(events.size()), queue->capacity,
-                                    parameterCount, normalize,
+                                    parameterCount, clampToRange,
                                     [&](const velmorstrip::Event& e) { return queue->push(e); }),
               noErr);
     Signal fromEngine(input.size());
     for (std::size_t at = 0; at < input.size(); at += 512) {
         ParameterVector snapshot = store;
         queue->render(
-            512, snapshot, normalize, [&](std::uint32_t id, float v) { store[id] = v; },
+            512, snapshot, clampToRange, [&](std::uint32_t id, float v) { store[id] = v; },
             [&](std::uint32_t first, std::uint32_t end) {
                 engine.setTarget(snapshot);
                 const float* in[] = {input.data() + at + first};

@@ -3,9 +3,9 @@
 // at once, honest silence flags, the host's objects given back however the host ends, and view
 // sizes at the edge of the integer range.
 #include "Vst3Host.h"
+#include "core/HostParameters.h"
 #include "core/Parameters.h"
 #include "variants/Variant.h"
-#include "vst3/Mapping.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,6 @@
 
 namespace orvane::test {
 namespace {
-
-using vst3plugin::bypassId;
 
 template <class Interface>
 Interface* ask(vst3::FUnknown& object, const vst3::Uid& iid) {

@@ -169,8 +169,12 @@ TEST(Vst3Render, AutomationPointsLandAtTheirFramesAndGlideBetween) {
                                           c.plainParamToNormalized(id, value)});
                     }
                 };
+                // Points are corners: a jump inside a block holds the value until the frame
+                // before it, and a glide starts from a point that holds it.
                 if (change.ramp > 0) {
                     at(change.frame, change.id, held[change.id]);
+                } else if (change.frame % block != 0) {
+                    at(change.frame - 1, change.id, held[change.id]);
                 }
                 at(change.frame + change.ramp, change.id, change.value);
             }
@@ -180,6 +184,51 @@ TEST(Vst3Render, AutomationPointsLandAtTheirFramesAndGlideBetween) {
             render(instance, input, expected.size() / channels, block, pointsAt);
         EXPECT_EQ(differing(got, expected), 0u);
     }
+}
+
+// A ramp across many blocks sent as hosts on the SDK send one: a point at each block's last
+// frame, the start of each block's line left out, so that it runs on from where the last block
+// left the value. It renders the glide `orvane render --automation` renders of one ramp, not a
+// staircase that steps once a block.
+TEST(Vst3Render, RampsSentAsEachBlocksLastPointGlide) {
+    const Vst3Module module(Vst3Module::builtModule());
+    constexpr std::uint32_t block = 512;
+    constexpr std::uint32_t start = 2 * block - 1; // the last frame of the second block
+    constexpr std::uint32_t length = 150 * block;
+    const double from = settings()[parameter::output];
+    const auto lineAt = [&](std::size_t frame) {
+        const double t = std::clamp((double(frame) - start) / length, 0.0, 1.0);
+        return from + (12 - from) * t;
+    };
+    const TempFolder folder;
+    {
+        std::ofstream file(folder / "ramp.csv");
+        file << start << "f, Output, 12, " << length << "f\n";
+    }
+    Channels input = {testSignal(start + length + 4 * block, 0.7f)};
+    input.push_back(input[0]);
+    const std::vector<float> expected =
+        reference(input, 48000, {"--automation", folder / "ramp.csv"});
+    Vst3Instance instance(module, std::string(variant.name), 2, 48000, block);
+    setUp(instance);
+    vst3::IEditController& c = instance.controller();
+    const std::vector<float> got =
+        render(instance, input, expected.size() / 2, block, [&](std::size_t first, std::size_t n) {
+            const std::size_t last = first + n - 1;
+            return last < start ? std::vector<Point>{}
+                                : std::vector<Point>{
+                                      {std::uint32_t(n - 1), parameter::output,
+                                       c.plainParamToNormalized(parameter::output, lineAt(last))}};
+        });
+    ASSERT_EQ(got.size(), expected.size());
+    float worst = 0;
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        worst = std::max(worst, std::abs(got[k] - expected[k]));
+    }
+    EXPECT_LT(worst, 1e-5f);
+    EXPECT_NEAR(
+        c.normalizedParamToPlain(parameter::output, c.getParamNormalized(parameter::output)), 12,
+        1e-6);
 }
 
 // From the bypass point's frame the input passes unchanged; before it, the effect's sound.

@@ -32,9 +32,10 @@ TEST(Parameters, NormalizeClampsAndRoundsSwitches) {
         {midFrequency, 999.5f, 999.5f},
     }};
     for (const Case& c : cases) {
-        EXPECT_EQ(normalize(c.id, c.value), c.stored) << definitions[c.id].name << " " << c.value;
+        EXPECT_EQ(clampToRange(c.id, c.value), c.stored)
+            << definitions[c.id].name << " " << c.value;
     }
-    EXPECT_TRUE(std::isnan(normalize(drive, std::numeric_limits<float>::quiet_NaN())));
+    EXPECT_TRUE(std::isnan(clampToRange(drive, std::numeric_limits<float>::quiet_NaN())));
 }
 
 TEST(Parameters, DefaultsComeFromTheTable) {

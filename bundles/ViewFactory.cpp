@@ -1,7 +1,7 @@
-#include "editor/ViewFactory.h"
+#include "bundles/ViewFactory.h"
 
-#include "editor/BundleResources.h"
-#include "editor/UnitConnection.h"
+#include "bundles/BundleResources.h"
+#include "bundles/UnitConnection.h"
 
 namespace orvane::editor {
 

@@ -1,6 +1,6 @@
 // The editor finds its finish images in its own bundle, looked up by identifier among the
 // bundles the registry has opened, as it does inside a host.
-#include "editor/BundleResources.h"
+#include "bundles/BundleResources.h"
 #include "editor/Finish.h"
 #include "variants/Component.h"
 

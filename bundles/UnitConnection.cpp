@@ -1,4 +1,4 @@
-#include "editor/UnitConnection.h"
+#include "bundles/UnitConnection.h"
 
 #include "variants/Codes.h"
 

@@ -1,6 +1,6 @@
 // The finish images' bytes, read in by the assembler from the build's resources folder
 // (ORVANE_FINISH_DIR). Built without the compiler cache, which would not see the files change.
-#include "x11/FinishImages.h"
+#include "resources/FinishImages.h"
 
 #include "resources/FinishFiles.h"
 

@@ -1,7 +1,7 @@
 // Producers on several threads, the render thread draining, another thread dropping everything
 // queued, all at once. Built with ThreadSanitizer: any data race fails the run.
+#include "core/AutomationQueue.h"
 #include "core/Parameters.h"
-#include "unit/Automation.h"
 
 #include <gtest/gtest.h>
 
@@ -67,11 +67,11 @@ TEST(AutomationStress, ProducersRendererAndResetTogether) {
         };
     };
     while (running.load() > 0) {
-        queue->render(64, values, orvane::normalize, record(finished.load()),
+        queue->render(64, values, orvane::clampToRange, record(finished.load()),
                       [](std::uint32_t, std::uint32_t) {});
     }
     for (int round = 0; round < 4; ++round) { // what is left after the last push
-        queue->render(64, values, orvane::normalize, record(finished.load()),
+        queue->render(64, values, orvane::clampToRange, record(finished.load()),
                       [](std::uint32_t, std::uint32_t) {});
     }
     for (auto& t : threads) {

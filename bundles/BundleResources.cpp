@@ -1,4 +1,4 @@
-#include "editor/BundleResources.h"
+#include "bundles/BundleResources.h"
 
 #include "variants/Identity.h"
 

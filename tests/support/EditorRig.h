@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,19 +24,27 @@ struct Edit {
     double plain = 0;
 };
 
+// What every host says when it shows an editor; a format whose host says no more takes these as
+// its options.
+struct EditorOptions {
+    double scale = 0; // 0: the host sets none
+    // Handed over as the parent instead of the host's window.
+    std::optional<BadParent> badParent = std::nullopt;
+};
+
 // A host's window on the test's display with a plug-in's editor embedded in it, whichever format
 // the editor comes in, and the pointer on the editor's window through the server. `Format` is
 // the format's own host, which makes, drives and lets go of the editor:
 //
-//   Format(const Format::Options&)  the plug-in and the host, no editor yet; the options hold
-//                                   `scale` (0: the host sets none) and `badParent` (handed over
-//                                   instead of the host's window) and the format's own
+//   Format(const Format::Options&)  the plug-in and the host, no editor yet; the options are
+//                                   EditorOptions, or the format's own with its `scale` and
+//                                   `badParent` besides
 //   bool attach(Window, double)     the editor made if need be, at that scale, and shown in the
 //                                   window; whether it is
 //   void turn()                     one pass of the host's main loop
 //   void wait()                     the host's main loop over about one of the panel's 30 Hz polls
 //
-// and lets the editor go as it goes itself, before the host's window does.
+// and lets the editor go as it goes itself, before the host's window does (declared after it).
 template <class Format>
 class EditorRig {
     // The host's window on a connection of the host's own; it outlives the editor, declared

@@ -20,10 +20,7 @@ namespace orvane::test {
 // and released at the end, with nothing left registered.
 class Vst3ViewHost {
 public:
-    struct Options {
-        double scale = 0;
-        std::optional<BadParent> badParent = std::nullopt;
-    };
+    using Options = EditorOptions;
 
     explicit Vst3ViewHost(const Options&) {
         EXPECT_EQ(plugin.controller().setComponentHandler(&handler), vst3::resultOk);

@@ -31,6 +31,14 @@ void start(UiRig& rig, float fraction) {
     rig.format.writes.clear();
 }
 
+// The first knob dragged up a fifth of its 155-point travel, pressed at `time` (ms, the server's).
+void dragFirstKnobUpAFifth(UiRig& rig, unsigned long time) {
+    const int x = int(std::lround(knobCentre(variant, 0).x));
+    rig.press(x, 166, time);
+    rig.move(x, 166 - 31);
+    rig.release(x, 166 - 31);
+}
+
 class UiMouse : public ::testing::Test {
 protected:
     VirtualDisplay display;
@@ -193,10 +201,7 @@ TEST_F(UiMouse, WithoutTouchTheValuesStillGoOut) {
     UiRig rig({.touch = false});
     ASSERT_NE(rig.format.handle(), nullptr);
     start(rig, 0);
-    const int x = int(std::lround(knobCentre(variant, 0).x));
-    rig.press(x, 166, 1000);
-    rig.move(x, 166 - 31);
-    rig.release(x, 166 - 31);
+    dragFirstKnobUpAFifth(rig, 1000);
     ASSERT_EQ(rig.format.writes.size(), 1u);
     EXPECT_EQ(rig.format.writes[0].first, std::uint32_t(lv2::controlPortOf(knobs[0])));
     EXPECT_NEAR(rig.format.writes[0].second, knobValue(knobs[0], 0.2f), 1e-3);
@@ -208,17 +213,12 @@ TEST_F(UiMouse, AKnobKeepsItsValueWhenTheHostSendsNothingBack) {
     UiRig rig;
     ASSERT_NE(rig.format.handle(), nullptr);
     start(rig, 0);
-    const int x = int(std::lround(knobCentre(variant, 0).x));
-    rig.press(x, 166, 1000);
-    rig.move(x, 166 - 31);
-    rig.release(x, 166 - 31);
+    dragFirstKnobUpAFifth(rig, 1000);
     rig.run(3);
     // A second drag starts from where the first left the knob, not from the port's old value.
     rig.format.log.clear();
     rig.format.writes.clear();
-    rig.press(x, 166, 5000);
-    rig.move(x, 166 - 31);
-    rig.release(x, 166 - 31);
+    dragFirstKnobUpAFifth(rig, 5000);
     ASSERT_EQ(rig.format.writes.size(), 1u);
     EXPECT_NEAR(rig.format.writes[0].second, knobValue(knobs[0], 0.4f), 1e-3);
 }

@@ -25,6 +25,21 @@ std::vector<Send> onPorts(const ParameterVector& values) {
     return sends;
 }
 
+// What a UI shows once the host has sent it `sends`, in order, and its needle has settled;
+// nothing when there is no UI.
+Screen shownAfter(const std::vector<Send>& sends) {
+    UiRig rig;
+    if (rig.format.handle() == nullptr) {
+        ADD_FAILURE() << "no UI";
+        return {};
+    }
+    for (const Send& s : sends) {
+        rig.format.send(s.port, s.value);
+    }
+    rig.run(45); // the needle closes 43 % a poll
+    return rig.grab();
+}
+
 class UiPicture : public ::testing::Test {
 protected:
     VirtualDisplay display;
@@ -80,13 +95,7 @@ TEST_F(UiPicture, ShowsWhatThePortsHold) {
             // Otherwise matching would prove nothing.
             ASSERT_GT(differing(*expected[k], *resting), 500);
         }
-        UiRig rig;
-        ASSERT_NE(rig.format.handle(), nullptr);
-        for (const Send& s : c.sends) {
-            rig.format.send(s.port, s.value);
-        }
-        rig.run(45); // the needle closes 43 % a poll
-        EXPECT_TRUE(shows(rig.grab(), *expected[k]));
+        EXPECT_TRUE(shows(shownAfter(c.sends), *expected[k]));
     }
 }
 
@@ -113,13 +122,7 @@ TEST_F(UiPicture, MetersBeforeTheFirstBlockReadAsRest) {
     ASSERT_GT(differing(*atZero, *resting), 500);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        UiRig rig;
-        ASSERT_NE(rig.format.handle(), nullptr);
-        for (const Send& s : c.sends) {
-            rig.format.send(s.port, s.value);
-        }
-        rig.run(45); // the needle closes 43 % a poll
-        EXPECT_EQ(differing(rig.grab(), c.atZero ? *atZero : *resting), 0);
+        EXPECT_TRUE(shows(shownAfter(c.sends), c.atZero ? *atZero : *resting));
     }
 }
 

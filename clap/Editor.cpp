@@ -1,6 +1,7 @@
 // The editor and the extensions through which the host shows it and drives it.
 #include "clap/Editor.h"
 
+#include "clap/HostExtension.h"
 #include "clap/Plugin.h"
 #include "clap/Ticker.h"
 #include "editor/Finish.h"
@@ -8,26 +9,12 @@
 #include "editor/Panel.h"
 #include "editor/PluginConnection.h"
 #include "x11/FinishImages.h"
-#include "x11/X11Window.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace orvane::clap {
 
 namespace {
-
-// The host's timer, or the editor's own descriptor: often enough that a drag follows the pointer
-// where the host does not watch the X connection; the panel polls the plug-in at its own 30 Hz on
-// top.
-constexpr std::uint32_t timerMilliseconds = 16;
-
-template <class Extension>
-const Extension* hostExtension(const clap_host_t* host, const char* id) {
-    return host->get_extension != nullptr
-               ? static_cast<const Extension*>(host->get_extension(host, id))
-               : nullptr;
-}
 
 const clap_host_timer_support_t* hostTimers(const clap_host_t* host) {
     const auto* timers = hostExtension<clap_host_timer_support_t>(host, clapExtTimerSupport);
@@ -45,13 +32,8 @@ const clap_host_posix_fd_support_t* hostFds(const clap_host_t* host) {
 
 } // namespace
 
-struct Editor::Shown {
-    // The window lets go of the panel before the panel goes.
-    std::shared_ptr<editor::Panel> panel;
-    std::unique_ptr<x11::X11Window> window;
-};
-
-Editor::Editor(Plugin& plugin, const Variant& variant) : plugin_(plugin), variant_(variant) {}
+Editor::Editor(Plugin& plugin, const Variant& variant)
+    : plugin_(plugin), variant_(variant), embedded_(*this, panelSize) {}
 
 Editor::~Editor() {
     destroy();
@@ -62,36 +44,46 @@ bool Editor::hostCanDrive() const {
 }
 
 bool Editor::create() {
-    if (shown_ || !hostCanDrive()) {
+    if (embedded_.created() || !hostCanDrive()) {
         return false;
     }
     const clap_host_t* host = plugin_.host();
     hostTimers_ = hostTimers(host);
     hostFds_ = hostFds(host);
     hostGui_ = hostExtension<clap_host_gui_t>(host, clapExtGui);
+    // Once per process: every panel draws from the same pair.
+    editor::finishImages(hardwarePng(), chassisPng());
+    return embedded_.create(std::make_shared<editor::Panel>(
+        variant_, std::make_unique<editor::PluginConnection<Plugin>>(plugin_), ""));
+}
+
+void Editor::onFd(int fd) {
+    if (ticker_ && fd == ticker_->fd()) {
+        ticker_->take();
+        embedded_.run();
+    } else if (embedded_.watches(fd)) {
+        embedded_.run();
+    }
+}
+
+bool Editor::startTimer(std::uint32_t milliseconds) {
     if (hostTimers_ != nullptr) {
         clap_id id = 0;
-        if (!hostTimers_->register_timer(host, timerMilliseconds, &id)) {
+        if (!hostTimers_->register_timer(plugin_.host(), milliseconds, &id)) {
             return false;
         }
         timer_ = id;
-    } else {
-        auto ticker = Ticker::start(timerMilliseconds);
-        if (!ticker || !hostFds_->register_fd(host, ticker->fd(), clapPosixFdRead)) {
-            return false;
-        }
-        ticker_ = std::move(ticker);
+        return true;
     }
-    // Once per process: every panel draws from the same pair.
-    editor::finishImages(hardwarePng(), chassisPng());
-    shown_ = std::make_unique<Shown>();
-    shown_->panel = std::make_shared<editor::Panel>(
-        variant_, std::make_unique<editor::PluginConnection<Plugin>>(plugin_), "");
+    auto ticker = Ticker::start(milliseconds);
+    if (!ticker || !hostFds_->register_fd(plugin_.host(), ticker->fd(), clapPosixFdRead)) {
+        return false;
+    }
+    ticker_ = std::move(ticker);
     return true;
 }
 
-void Editor::destroy() {
-    closeWindow();
+void Editor::stopTimer() {
     if (timer_) {
         hostTimers_->unregister_timer(plugin_.host(), *timer_);
         timer_.reset();
@@ -100,87 +92,19 @@ void Editor::destroy() {
         hostFds_->unregister_fd(plugin_.host(), ticker_->fd());
         ticker_.reset();
     }
-    shown_.reset();
-    parent_ = 0;
-    visible_ = false;
 }
 
-bool Editor::setScale(double scale) {
-    if (!std::isfinite(scale) || scale < x11::smallestScale || scale > x11::largestScale) {
-        return false;
-    }
-    if (scale != scale_) {
-        scale_ = scale;
-        if (shown_ && shown_->window) {
-            // Drawn afresh at the new scale, in a window of the new size.
-            openWindow();
-            if (hostGui_ != nullptr && hostGui_->request_resize != nullptr) {
-                hostGui_->request_resize(plugin_.host(), width(), height());
-            }
-        }
-    }
-    return true;
+bool Editor::watch(int fd) {
+    return hostFds_ != nullptr && hostFds_->register_fd(plugin_.host(), fd, clapPosixFdRead);
 }
 
-std::uint32_t Editor::width() const {
-    return std::uint32_t(std::ceil(panelSize.width * scale_));
+void Editor::unwatch(int fd) {
+    hostFds_->unregister_fd(plugin_.host(), fd);
 }
 
-std::uint32_t Editor::height() const {
-    return std::uint32_t(std::ceil(panelSize.height * scale_));
-}
-
-bool Editor::setParent(unsigned long parent) {
-    if (!shown_ || parent == 0) {
-        return false;
-    }
-    parent_ = parent;
-    openWindow();
-    return shown_->window != nullptr;
-}
-
-void Editor::setVisible(bool visible) {
-    visible_ = visible;
-    if (shown_ && shown_->window) {
-        shown_->window->setVisible(visible);
-    }
-}
-
-void Editor::run() {
-    if (shown_ && shown_->window) {
-        shown_->window->idle();
-    }
-}
-
-void Editor::onFd(int fd) {
-    if (ticker_ && fd == ticker_->fd()) {
-        ticker_->take();
-        run();
-    } else if (fd >= 0 && fd == fd_) {
-        run();
-    }
-}
-
-void Editor::openWindow() {
-    closeWindow();
-    shown_->window = x11::X11Window::open(parent_, shown_->panel, scale_);
-    if (!shown_->window) {
-        return;
-    }
-    shown_->window->setVisible(visible_);
-    if (hostFds_ != nullptr &&
-        hostFds_->register_fd(plugin_.host(), shown_->window->connection(), clapPosixFdRead)) {
-        fd_ = shown_->window->connection();
-    }
-}
-
-void Editor::closeWindow() {
-    if (fd_ >= 0) {
-        hostFds_->unregister_fd(plugin_.host(), fd_);
-        fd_ = -1;
-    }
-    if (shown_) {
-        shown_->window.reset();
+void Editor::resize(std::uint32_t width, std::uint32_t height) {
+    if (hostGui_ != nullptr && hostGui_->request_resize != nullptr) {
+        hostGui_->request_resize(plugin_.host(), width, height);
     }
 }
 
@@ -188,6 +112,10 @@ namespace {
 
 Editor& editorOf(const clap_plugin_t* plugin) {
     return Plugin::of(plugin).editor();
+}
+
+x11::EmbeddedEditor& embeddedOf(const clap_plugin_t* plugin) {
+    return editorOf(plugin).embedded();
 }
 
 bool isX11(const char* api) {
@@ -227,15 +155,15 @@ void destroy(const clap_plugin_t* plugin) {
 }
 
 bool setScale(const clap_plugin_t* plugin, double scale) {
-    return refusing([&] { return editorOf(plugin).setScale(scale); });
+    return refusing([&] { return embeddedOf(plugin).setScale(scale); });
 }
 
 bool getSize(const clap_plugin_t* plugin, std::uint32_t* width, std::uint32_t* height) {
     if (width == nullptr || height == nullptr) {
         return false;
     }
-    *width = editorOf(plugin).width();
-    *height = editorOf(plugin).height();
+    *width = embeddedOf(plugin).width();
+    *height = embeddedOf(plugin).height();
     return true;
 }
 
@@ -247,7 +175,7 @@ bool resizeHints(const clap_plugin_t* plugin, clap_gui_resize_hints_t* hints) {
     if (hints == nullptr) {
         return false;
     }
-    *hints = {false, false, true, editorOf(plugin).width(), editorOf(plugin).height()};
+    *hints = {false, false, true, embeddedOf(plugin).width(), embeddedOf(plugin).height()};
     return true;
 }
 
@@ -257,12 +185,12 @@ bool adjustSize(const clap_plugin_t* plugin, std::uint32_t* width, std::uint32_t
 }
 
 bool setSize(const clap_plugin_t* plugin, std::uint32_t width, std::uint32_t height) {
-    return width == editorOf(plugin).width() && height == editorOf(plugin).height();
+    return embeddedOf(plugin).isSize(width, height);
 }
 
 bool setParent(const clap_plugin_t* plugin, const clap_window_t* window) {
     return window != nullptr && isX11(window->api) &&
-           refusing([&] { return editorOf(plugin).setParent(window->x11); });
+           refusing([&] { return embeddedOf(plugin).setParent(window->x11); });
 }
 
 // Embedded only.
@@ -273,12 +201,12 @@ bool setTransient(const clap_plugin_t*, const clap_window_t*) {
 void suggestTitle(const clap_plugin_t*, const char*) {}
 
 bool show(const clap_plugin_t* plugin) {
-    editorOf(plugin).setVisible(true);
+    embeddedOf(plugin).setVisible(true);
     return true;
 }
 
 bool hide(const clap_plugin_t* plugin) {
-    editorOf(plugin).setVisible(false);
+    embeddedOf(plugin).setVisible(false);
     return true;
 }
 
@@ -286,7 +214,7 @@ void onTimer(const clap_plugin_t* plugin, clap_id id) {
     Editor& editor = editorOf(plugin);
     if (editor.timer() == id) {
         refusing([&] {
-            editor.run();
+            editor.embedded().run();
             return true;
         });
     }

@@ -2,6 +2,7 @@
 
 #include "clap/abi/Gui.h"
 #include "variants/Variant.h"
+#include "x11/EmbeddedEditor.h"
 
 #include <memory>
 #include <optional>
@@ -11,12 +12,11 @@ namespace orvane::clap {
 class Plugin;
 class Ticker;
 
-// The plug-in's editor: the panel in a window of the host's X11 window, at the host's scale, its
-// events, 30 Hz poll and drawing driven by the host's timer and, where the host watches file
-// descriptors, by the X connection's becoming readable; a host that watches descriptors but has
-// no timers watches a timer descriptor of the editor's instead. Fixed in size. Main thread, every
-// call.
-class Editor {
+// The plug-in's editor (x11/EmbeddedEditor.h), driven by the host's timer and, where the host
+// watches file descriptors, by the X connection's becoming readable; a host that watches
+// descriptors but has no timers watches a timer descriptor of the editor's instead. Main thread,
+// every call.
+class Editor final : private x11::EmbeddedEditor::Host {
 public:
     // The panel of `variant`, which outlives the editor, on `plugin`.
     Editor(Plugin& plugin, const Variant& variant);
@@ -25,38 +25,28 @@ public:
     // Whether the host offers what drives the editor: its timers or its watching descriptors.
     bool hostCanDrive() const;
     bool create();
-    void destroy();
-    bool setScale(double scale);
-    // The window's size in pixels at the scale set.
-    std::uint32_t width() const;
-    std::uint32_t height() const;
-    bool setParent(unsigned long parent);
-    void setVisible(bool visible);
-    // The host's timer or the X connection: handles events, runs the panel's timers, draws.
-    void run();
+    void destroy() { embedded_.destroy(); }
+    x11::EmbeddedEditor& embedded() { return embedded_; }
     std::optional<clap_id> timer() const { return timer_; }
     // One of the descriptors the host watches for the editor became readable.
     void onFd(int fd);
 
 private:
-    void openWindow();
-    void closeWindow();
+    bool startTimer(std::uint32_t milliseconds) override;
+    void stopTimer() override;
+    bool watch(int fd) override;
+    void unwatch(int fd) override;
+    void resize(std::uint32_t width, std::uint32_t height) override;
 
-    struct Shown;
     Plugin& plugin_;
     const Variant& variant_;
     const clap_host_gui_t* hostGui_ = nullptr;
     const clap_host_timer_support_t* hostTimers_ = nullptr;
     const clap_host_posix_fd_support_t* hostFds_ = nullptr;
-    double scale_ = 1;
-    unsigned long parent_ = 0;
-    bool visible_ = false;
     std::optional<clap_id> timer_;
     // Instead of the host's timer.
     std::unique_ptr<Ticker> ticker_;
-    // The X connection, while the host watches it.
-    int fd_ = -1;
-    std::unique_ptr<Shown> shown_;
+    x11::EmbeddedEditor embedded_;
 };
 
 // The gui, timer-support and posix-fd-support extensions.

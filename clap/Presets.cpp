@@ -3,6 +3,7 @@
 // load, checked and handed to the audio thread the same way; the host hears what came of it.
 
 #include "clap/Presets.h"
+#include "clap/HostExtension.h"
 #include "clap/Plugin.h"
 #include "core/Presets.h"
 
@@ -14,13 +15,6 @@
 namespace orvane::clap {
 
 namespace {
-
-template <class Extension>
-const Extension* hostExtension(const clap_host_t* host, const char* id) {
-    return host->get_extension == nullptr
-               ? nullptr
-               : static_cast<const Extension*>(host->get_extension(host, id));
-}
 
 bool fromLocation(const clap_plugin_t* clapPlugin, std::uint32_t kind, const char* location,
                   const char* key) {

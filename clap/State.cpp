@@ -2,9 +2,11 @@
 // every format that saves its own bytes writes (core/StateText.h).
 
 #include "clap/Plugin.h"
+#include "core/StateStream.h"
 #include "core/StateText.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace orvane::clap {
@@ -13,18 +15,11 @@ namespace orvane::clap {
 // one of the parameters listed, whose values the state holds, for hosts that use it rather than
 // a bypass of their own.
 bool Plugin::save(const clap_ostream_t& stream) const {
-    const std::string text = stateText(variant(), instance.values(), instance.bypassed());
-    for (std::size_t written = 0; written < text.size();) {
-        const std::int64_t n =
-            stream.write == nullptr
-                ? -1
-                : stream.write(&stream, text.data() + written, text.size() - written);
-        if (n <= 0) {
-            return false;
-        }
-        written += std::size_t(n);
-    }
-    return true;
+    return writeStateText(stateText(variant(), instance.values(), instance.bypassed()),
+                          [&stream](const char* bytes, std::size_t size) -> std::int64_t {
+                              return stream.write == nullptr ? -1
+                                                             : stream.write(&stream, bytes, size);
+                          });
 }
 
 // Nothing changes unless the state is whole: this variant's state text, each value one the
@@ -32,26 +27,14 @@ bool Plugin::save(const clap_ostream_t& stream) const {
 // handed to the audio thread, which takes it whole at its next block, through the instance; one
 // saved before bypass was loads as not bypassed.
 bool Plugin::load(const clap_istream_t& stream) {
-    std::string text;
-    char buffer[256];
-    for (;;) {
-        const std::int64_t n =
-            stream.read == nullptr ? -1 : stream.read(&stream, buffer, sizeof buffer);
-        // A read that says it gave more than it was asked for has broken the stream's contract:
-        // what it gave cannot be told, so nothing past the request is taken and the state is
-        // refused.
-        if (n < 0 || std::uint64_t(n) > sizeof buffer) {
-            return false;
-        }
-        if (n == 0) {
-            break;
-        }
-        text.append(buffer, std::size_t(n));
-        if (text.size() > largestStateText) {
-            return false;
-        }
+    const std::optional<std::string> text =
+        readStateText([&stream](char* buffer, std::size_t size) -> std::int64_t {
+            return stream.read == nullptr ? -1 : stream.read(&stream, buffer, size);
+        });
+    if (!text) {
+        return false;
     }
-    const auto saved = stateValues(variant(), text);
+    const auto saved = stateValues(variant(), *text);
     return saved && instance.load(saved->values, saved->bypassed);
 }
 

@@ -1,9 +1,11 @@
 // The nine values saved and loaded through the host's streams, in the state text every format
 // that saves its own bytes writes (core/StateText.h).
 
+#include "core/StateStream.h"
 #include "core/StateText.h"
 #include "vst3/Plugin.h"
 
+#include <optional>
 #include <string>
 
 namespace orvane::vst3plugin {
@@ -14,17 +16,17 @@ vst3::tresult Plugin::getState(vst3::IBStream* state) {
     if (state == nullptr) {
         return vst3::invalidArgument;
     }
-    std::string text = stateText(variant(), instance.values(), instance.bypassed());
-    for (std::size_t written = 0; written < text.size();) {
-        std::int32_t n = 0;
-        if (state->write(text.data() + written, std::int32_t(text.size() - written), &n) !=
-                vst3::resultOk ||
-            n <= 0) {
-            return vst3::resultFalse;
-        }
-        written += std::size_t(n);
-    }
-    return vst3::resultOk;
+    return writeStateText(stateText(variant(), instance.values(), instance.bypassed()),
+                          [state](const char* bytes, std::size_t size) -> std::int64_t {
+                              std::int32_t n = 0;
+                              // The stream's write only reads the bytes it is given.
+                              return state->write(const_cast<char*>(bytes), std::int32_t(size),
+                                                  &n) == vst3::resultOk
+                                         ? n
+                                         : -1;
+                          })
+               ? vst3::resultOk
+               : vst3::resultFalse;
 }
 
 // Nothing changes unless the state is whole: this variant's state text, each value one the
@@ -34,23 +36,15 @@ vst3::tresult Plugin::setState(vst3::IBStream* state) {
     if (state == nullptr) {
         return vst3::invalidArgument;
     }
-    std::string text;
-    char buffer[256];
-    for (;;) {
-        std::int32_t n = 0;
-        if (state->read(buffer, sizeof buffer, &n) != vst3::resultOk || n < 0 ||
-            std::size_t(n) > sizeof buffer) {
-            return vst3::resultFalse;
-        }
-        if (n == 0) {
-            break;
-        }
-        text.append(buffer, std::size_t(n));
-        if (text.size() > largestStateText) {
-            return vst3::resultFalse;
-        }
+    const std::optional<std::string> text =
+        readStateText([state](char* buffer, std::size_t size) -> std::int64_t {
+            std::int32_t n = 0;
+            return state->read(buffer, std::int32_t(size), &n) == vst3::resultOk ? n : -1;
+        });
+    if (!text) {
+        return vst3::resultFalse;
     }
-    const auto saved = stateValues(variant(), text);
+    const auto saved = stateValues(variant(), *text);
     return saved && instance.load(saved->values, saved->bypassed) ? vst3::resultOk
                                                                   : vst3::resultFalse;
 }

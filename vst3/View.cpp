@@ -8,7 +8,6 @@
 #include "editor/PluginConnection.h"
 #include "vst3/Plugin.h"
 #include "x11/FinishImages.h"
-#include "x11/X11Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,10 +17,6 @@
 namespace orvane::vst3plugin {
 
 namespace {
-
-// Often enough that a drag follows the pointer between the X connection's wakeups; the panel
-// polls the plug-in at its own 30 Hz on top.
-constexpr std::uint64_t timerMilliseconds = 16;
 
 bool isX11(vst3::FIDString type) {
     return type != nullptr && std::strcmp(type, vst3::platformTypeX11EmbedWindowID) == 0;
@@ -54,14 +49,7 @@ void placeSpan(std::int32_t& from, std::int32_t& to, std::int32_t length) {
 
 } // namespace
 
-struct View::Shown {
-    // The window lets go of the panel before the panel goes.
-    std::shared_ptr<editor::Panel> panel;
-    std::unique_ptr<x11::X11Window> window;
-    bool watching = false; // the run loop watches the window's connection
-};
-
-View::View(Plugin& plugin) : plugin_(plugin) {
+View::View(Plugin& plugin) : plugin_(plugin), editor_(*this, panelSize) {
     plugin_.addRef();
 }
 
@@ -109,7 +97,7 @@ vst3::tresult View::isPlatformTypeSupported(vst3::FIDString type) {
 
 // The host's run loop comes from its frame, which it sets before attaching the view.
 vst3::tresult View::attached(void* parent, vst3::FIDString type) {
-    if (!isX11(type) || parent == nullptr || shown_ || frame_ == nullptr) {
+    if (!isX11(type) || parent == nullptr || editor_.created() || frame_ == nullptr) {
         return vst3::resultFalse;
     }
     return refusing([&] {
@@ -119,19 +107,13 @@ vst3::tresult View::attached(void* parent, vst3::FIDString type) {
             return vst3::resultFalse;
         }
         loop_ = static_cast<vst3::IRunLoop*>(loop);
-        if (loop_->registerTimer(this, timerMilliseconds) != vst3::resultOk) {
-            loop_->release();
-            loop_ = nullptr;
-            return vst3::resultFalse;
-        }
         // Once per process: every panel draws from the same pair.
         editor::finishImages(hardwarePng(), chassisPng());
-        shown_ = std::make_unique<Shown>();
-        shown_->panel = std::make_shared<editor::Panel>(
-            plugin_.variant(), std::make_unique<editor::PluginConnection<Plugin>>(plugin_), "");
-        parent_ = reinterpret_cast<unsigned long>(parent);
-        openWindow();
-        if (!shown_->window) {
+        editor_.setVisible(true);
+        if (!editor_.create(std::make_shared<editor::Panel>(
+                plugin_.variant(), std::make_unique<editor::PluginConnection<Plugin>>(plugin_),
+                "")) ||
+            !editor_.setParent(reinterpret_cast<unsigned long>(parent))) {
             removed();
             return vst3::resultFalse;
         }
@@ -140,20 +122,16 @@ vst3::tresult View::attached(void* parent, vst3::FIDString type) {
 }
 
 vst3::tresult View::removed() {
-    closeWindow();
+    editor_.destroy();
     if (loop_ != nullptr) {
-        loop_->unregisterTimer(this);
         loop_->release();
         loop_ = nullptr;
     }
-    shown_.reset();
-    parent_ = 0;
     return vst3::resultOk;
 }
 
 vst3::ViewRect View::rect() const {
-    return {0, 0, std::int32_t(std::ceil(panelSize.width * scale_)),
-            std::int32_t(std::ceil(panelSize.height * scale_))};
+    return {0, 0, std::int32_t(editor_.width()), std::int32_t(editor_.height())};
 }
 
 vst3::tresult View::getSize(vst3::ViewRect* size) {
@@ -169,9 +147,7 @@ vst3::tresult View::onSize(vst3::ViewRect* newSize) {
     if (newSize == nullptr) {
         return vst3::invalidArgument;
     }
-    const vst3::ViewRect r = rect();
-    return span(newSize->left, newSize->right) == r.right &&
-                   span(newSize->top, newSize->bottom) == r.bottom
+    return editor_.isSize(span(newSize->left, newSize->right), span(newSize->top, newSize->bottom))
                ? vst3::resultOk
                : vst3::resultFalse;
 }
@@ -198,57 +174,24 @@ vst3::tresult View::setFrame(vst3::IPlugFrame* frame) {
 }
 
 vst3::tresult View::setContentScaleFactor(float factor) {
-    if (!std::isfinite(factor) || factor < x11::smallestScale || factor > x11::largestScale) {
-        return vst3::resultFalse;
-    }
-    if (double(factor) == scale_) {
-        return vst3::resultOk;
-    }
-    return refusing([&] {
-        scale_ = factor;
-        if (shown_ && shown_->window) {
-            // Drawn afresh at the new scale, in a window of the new size.
-            openWindow();
-            vst3::ViewRect r = rect();
-            if (frame_ != nullptr) {
-                frame_->resizeView(this, &r);
-            }
-        }
-        return vst3::resultOk;
-    });
+    return refusing([&] { return editor_.setScale(factor) ? vst3::resultOk : vst3::resultFalse; });
 }
 
 void View::onTimer() {
-    if (shown_ && shown_->window) {
-        refusing([&] {
-            shown_->window->idle();
-            return vst3::resultOk;
-        });
-    }
+    refusing([&] {
+        editor_.run();
+        return vst3::resultOk;
+    });
 }
 
 void View::onFDIsSet(int) {
     onTimer();
 }
 
-void View::openWindow() {
-    closeWindow();
-    shown_->window = x11::X11Window::open(parent_, shown_->panel, scale_);
-    if (!shown_->window) {
-        return;
-    }
-    shown_->window->setVisible(true);
-    shown_->watching =
-        loop_->registerEventHandler(this, shown_->window->connection()) == vst3::resultOk;
-}
-
-void View::closeWindow() {
-    if (shown_ && shown_->watching) {
-        loop_->unregisterEventHandler(this);
-        shown_->watching = false;
-    }
-    if (shown_) {
-        shown_->window.reset();
+void View::resize(std::uint32_t width, std::uint32_t height) {
+    vst3::ViewRect r{0, 0, std::int32_t(width), std::int32_t(height)};
+    if (frame_ != nullptr) {
+        frame_->resizeView(this, &r);
     }
 }
 

@@ -1,22 +1,23 @@
 #pragma once
 
 #include "vst3/abi/View.h"
+#include "x11/EmbeddedEditor.h"
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 
 namespace orvane::vst3plugin {
 
 class Plugin;
 
-// The editor: the panel in a window inside the host's X11 window, fixed in size, at the content
-// scale the host sets. The host's run loop, which the frame hands out, drives it: a timer for the
-// panel's poll and drawing, and the X connection watched for events. Main thread, every call.
+// The editor (x11/EmbeddedEditor.h) as the host's view of it, at the content scale the host sets.
+// The host's run loop, which the frame hands out, drives it: a timer for the panel's poll and
+// drawing, and the X connection watched for events. Main thread, every call.
 class View final : public vst3::IPlugView,
                    public vst3::IPlugViewContentScaleSupport,
                    public vst3::ITimerHandler,
-                   public vst3::IEventHandler {
+                   public vst3::IEventHandler,
+                   private x11::EmbeddedEditor::Host {
 public:
     // Holds a reference to the plug-in while it lives.
     explicit View(Plugin& plugin);
@@ -50,17 +51,21 @@ public:
 private:
     ~View();
     vst3::ViewRect rect() const;
-    void openWindow();
-    void closeWindow();
 
-    struct Shown;
+    // The editor's host is the run loop, and the frame for its size.
+    bool startTimer(std::uint32_t milliseconds) override {
+        return loop_->registerTimer(this, milliseconds) == vst3::resultOk;
+    }
+    void stopTimer() override { loop_->unregisterTimer(this); }
+    bool watch(int fd) override { return loop_->registerEventHandler(this, fd) == vst3::resultOk; }
+    void unwatch(int) override { loop_->unregisterEventHandler(this); }
+    void resize(std::uint32_t width, std::uint32_t height) override;
+
     std::atomic<std::uint32_t> references{1};
     Plugin& plugin_;
     vst3::IPlugFrame* frame_ = nullptr;
     vst3::IRunLoop* loop_ = nullptr;
-    double scale_ = 1;
-    unsigned long parent_ = 0;
-    std::unique_ptr<Shown> shown_;
+    x11::EmbeddedEditor editor_;
 };
 
 } // namespace orvane::vst3plugin

@@ -1,10 +1,11 @@
 // The LV2 UIs of every variant, one descriptor each: the variant's panel in a window of the
 // host's X11 window, reading and writing its plug-in's control ports. The one symbol the UI's
 // library exports is here; each variant's bundle carries a copy of the library.
+#include "editor/Layout.h"
 #include "editor/Panel.h"
 #include "lv2/Ports.h"
 #include "lv2/ui/PortConnection.h"
-#include "x11/X11Window.h"
+#include "x11/EmbeddedEditor.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
@@ -13,7 +14,6 @@
 #include <lv2/urid/urid.h>
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -53,7 +53,8 @@ Features featuresOf(const LV2_Feature* const* features) {
     return found;
 }
 
-// The host's ui:scaleFactor option, when it gives a usable one; else 1.
+// The host's ui:scaleFactor option, when it gives one; else 1. One the editor cannot draw at
+// leaves it at 1 (EmbeddedEditor::setScale).
 double pixelScale(const Features& f) {
     if (f.map == nullptr || f.options == nullptr) {
         return 1;
@@ -67,19 +68,17 @@ double pixelScale(const Features& f) {
         }
         float scale;
         std::memcpy(&scale, o->value, sizeof scale);
-        // Anything else draws at 1.
-        return std::isfinite(scale) && scale >= x11::smallestScale && scale <= x11::largestScale
-                   ? scale
-                   : 1;
+        return scale;
     }
     return 1;
 }
 
-// Members go in reverse: the window lets go of the panel before the panel goes.
+// The host drives the UI by idling it, as the editor's Host takes by default; declared first, it
+// outlives the editor.
 struct Ui {
-    std::shared_ptr<editor::Panel> panel;
-    PortConnection* ports = nullptr; // owned by the panel
-    std::unique_ptr<x11::X11Window> window;
+    x11::EmbeddedEditor::Host idled;
+    x11::EmbeddedEditor editor{idled, panelSize};
+    PortConnection* ports = nullptr; // owned by the editor's panel
 };
 
 LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char* plugin,
@@ -129,18 +128,18 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char* plugin,
         auto ui = std::make_unique<Ui>();
         auto connection = std::make_unique<PortConnection>(variant, write, controller, f.touch);
         ui->ports = connection.get();
+        ui->editor.setScale(pixelScale(f));
+        ui->editor.setVisible(true);
         // The finish images sit in the bundle beside the UI's library.
-        ui->panel = std::make_shared<editor::Panel>(variant, std::move(connection),
-                                                    std::filesystem::path(bundlePath));
-        ui->window = x11::X11Window::open(reinterpret_cast<std::uintptr_t>(f.parent), ui->panel,
-                                          pixelScale(f));
-        if (!ui->window) {
+        if (!ui->editor.create(std::make_shared<editor::Panel>(
+                variant, std::move(connection), std::filesystem::path(bundlePath))) ||
+            !ui->editor.setParent(reinterpret_cast<std::uintptr_t>(f.parent))) {
             return nullptr;
         }
-        *widget = reinterpret_cast<LV2UI_Widget>(std::uintptr_t(ui->window->xid()));
+        *widget = reinterpret_cast<LV2UI_Widget>(std::uintptr_t(ui->editor.xid()));
         if (f.resize != nullptr && f.resize->ui_resize != nullptr) {
-            f.resize->ui_resize(f.resize->handle, ui->window->pixelWidth(),
-                                ui->window->pixelHeight());
+            f.resize->ui_resize(f.resize->handle, int(ui->editor.width()),
+                                int(ui->editor.height()));
         }
         return ui.release();
     } catch (...) {
@@ -160,7 +159,7 @@ void portEvent(LV2UI_Handle handle, std::uint32_t port, std::uint32_t size, std:
 // Where the panel's 30 Hz poll, its events and its drawing happen: the host calls it often.
 int idle(LV2UI_Handle handle) {
     try {
-        static_cast<Ui*>(handle)->window->idle();
+        static_cast<Ui*>(handle)->editor.run();
         return 0;
     } catch (...) {
         return 1; // the UI cannot go on; the host may close it

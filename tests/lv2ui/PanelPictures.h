@@ -77,4 +77,16 @@ inline int differing(const Screen& screen, const gfx::Bitmap& picture, int toler
     return count;
 }
 
+// Whether a window shows the panel's picture: of its size, none of the face's pixels off.
+inline ::testing::AssertionResult shows(const Screen& screen, const gfx::Bitmap& picture) {
+    if (screen.width != picture.pixelWidth() || screen.height != picture.pixelHeight()) {
+        return ::testing::AssertionFailure()
+               << "the window is " << screen.width << " by " << screen.height << ", the picture "
+               << picture.pixelWidth() << " by " << picture.pixelHeight();
+    }
+    const int off = differing(screen, picture);
+    return off == 0 ? ::testing::AssertionSuccess()
+                    : ::testing::AssertionFailure() << off << " pixels differ";
+}
+
 } // namespace orvane::test

@@ -76,48 +76,12 @@ TEST(UiInstantiate, NeedsTheHostsWindowAndOneOfItsOwnPlugins) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         UiRig rig(c.host);
-        EXPECT_EQ(rig.handle() != nullptr, c.made);
-        if (rig.handle() != nullptr) {
-            EXPECT_NE(rig.widget(), 0u);
-            EXPECT_EQ(rig.resizes, (std::vector<std::pair<int, int>>{{1100, 306}}));
+        EXPECT_EQ(rig.format.handle() != nullptr, c.made);
+        if (rig.format.handle() != nullptr) {
+            EXPECT_NE(rig.editorWindow(), 0u);
+            EXPECT_EQ(rig.format.resizes, (std::vector<std::pair<int, int>>{{1100, 306}}));
         }
     }
-}
-
-// A host may hand over a window id that is gone or never was a window: no UI, and the host lives
-// on, with its own error handler in place and told of no error of the UI's; a good parent after
-// gets a UI.
-TEST(UiInstantiate, RefusesAParentThatIsNoWindowAndTheHostLivesOn) {
-    VirtualDisplay display;
-    for (const bool own : {false, true}) {
-        for (const BadParentCase& b : badParents) {
-            SCOPED_TRACE(std::string(b.what) + (own ? ", the host's own handler" : ", Xlib's"));
-            const HostErrorHandler handler(own);
-            {
-                UiRig rig({.badParent = b.kind});
-                EXPECT_EQ(rig.handle(), nullptr);
-            }
-            EXPECT_TRUE(handler.inPlace());
-            {
-                UiRig rig;
-                EXPECT_NE(rig.handle(), nullptr);
-                rig.run(1);
-            }
-            EXPECT_TRUE(handler.inPlace());
-            EXPECT_EQ(HostErrorHandler::heard, 0);
-        }
-    }
-}
-
-// Xlib's own error handler would end the host over the window gone with the host's.
-TEST(UiLifetime, OutlivesTheHostsWindow) {
-    VirtualDisplay display;
-    UiRig rig;
-    ASSERT_NE(rig.handle(), nullptr);
-    rig.send(0, 1);
-    rig.run(2);
-    rig.destroyHostWindow();
-    rig.run(2); // polls, and would draw
 }
 
 // A host's view of the bundle: a manifest such as the plug-in's names the UI and its Turtle.

@@ -1,6 +1,6 @@
-// The pointer on the UI's window, through the X server: drags write the drag law's values to the
-// parameter's port between the host's touch notifications; clicks reset knobs and flip the
-// switch; resting on a control shows its tool tip.
+// The pointer on the UI's window, through the X server, beyond the drags every format's editor
+// takes (support/EditorCases.h): clicks reset knobs and flip the switch; resting on a control
+// shows its tool tip; values go out without the touch feature and stay without an echo.
 #include "UiRig.h"
 #include "core/Parameters.h"
 #include "editor/KnobTravel.h"
@@ -23,65 +23,26 @@ std::string port(std::uint32_t id) {
 // Every exposed parameter at a fraction of its knob's travel, Low Cut off, and polled.
 void start(UiRig& rig, float fraction) {
     for (const std::uint32_t id : variant.exposed) {
-        rig.send(std::uint32_t(lv2::controlPortOf(id)),
-                 definitions[id].isSwitch ? 0 : knobValue(id, fraction));
+        rig.format.send(std::uint32_t(lv2::controlPortOf(id)),
+                        definitions[id].isSwitch ? 0 : knobValue(id, fraction));
     }
     rig.run(2);
-    rig.log.clear();
-    rig.writes.clear();
+    rig.format.log.clear();
+    rig.format.writes.clear();
+}
+
+// The first knob dragged up a fifth of its 155-point travel, pressed at `time` (ms, the server's).
+void dragFirstKnobUpAFifth(UiRig& rig, unsigned long time) {
+    const int x = int(std::lround(knobCentre(variant, 0).x));
+    rig.press(x, 166, time);
+    rig.move(x, 166 - 31);
+    rig.release(x, 166 - 31);
 }
 
 class UiMouse : public ::testing::Test {
 protected:
     VirtualDisplay display;
 };
-
-TEST_F(UiMouse, DragWritesTheLawsValueToThePortBetweenTouches) {
-    struct Case {
-        const char* what;
-        std::uint32_t id;
-        float from; // knob travel at the press
-        int up;     // points; negative is down
-        unsigned state;
-        double scale;
-        float expected;
-    };
-    using namespace parameter;
-    const Case cases[] = {
-        {"Drive up a fifth of 155", drive, 0, 31, 0, 0, 20},
-        {"Drive far past its end", drive, 0, 200, 0, 0, 100},
-        {"Drive below its start", drive, 0, -20, 0, 0, 0},
-        {"Drive with Shift, finer", drive, 0, 68, ShiftMask, 0, 10},
-        {"Drive at twice the scale", drive, 0, 31, 0, 2, 20},
-        {"Output up from 0 dB", output, 0.5f, 31, 0, 0, 4.8f},
-        {"Output down from 0 dB", output, 0.5f, -31, 0, 0, -7.2f},
-        {"Mid Frequency down from 1 kHz", midFrequency, 0.5f, -31, 0, 0, 525.306f},
-    };
-    for (const Case& c : cases) {
-        const auto i = knobIndex(c.id);
-        if (!i) {
-            continue;
-        }
-        SCOPED_TRACE(c.what);
-        UiRig rig({.scale = c.scale});
-        ASSERT_NE(rig.handle(), nullptr);
-        start(rig, c.from);
-        const double s = c.scale > 0 ? c.scale : 1;
-        const int x = int(std::lround(knobCentre(variant, *i).x * s)),
-                  y = int(std::lround(166 * s));
-        const int dy = int(std::lround(c.up * s));
-        rig.press(x, y, 1000, 0);
-        rig.move(x + 7, y - dy / 2, c.state);
-        rig.move(x + 9, y - dy, c.state);
-        rig.release(x + 9, y - dy, c.state);
-        ASSERT_EQ(rig.log.size(), 4u) << ::testing::PrintToString(rig.log);
-        EXPECT_EQ(rig.log.front(), "B" + port(c.id));
-        EXPECT_EQ(rig.log.back(), "E" + port(c.id));
-        ASSERT_EQ(rig.writes.size(), 2u);
-        EXPECT_EQ(rig.writes.back().first, std::uint32_t(lv2::controlPortOf(c.id)));
-        EXPECT_NEAR(rig.writes.back().second, c.expected, std::fabs(c.expected) * 1e-4 + 1e-4);
-    }
-}
 
 TEST_F(UiMouse, ClicksResetKnobsAndFlipTheSwitch) {
     struct Click {
@@ -126,7 +87,7 @@ TEST_F(UiMouse, ClicksResetKnobsAndFlipTheSwitch) {
         }
         SCOPED_TRACE(c.what);
         UiRig rig;
-        ASSERT_NE(rig.handle(), nullptr);
+        ASSERT_NE(rig.format.handle(), nullptr);
         start(rig, 0.8f);
         for (const Click& k : c.clicks) {
             const gfx::Point at = i ? gfx::Point{knobCentre(variant, *i).x, 166} : k.at;
@@ -134,7 +95,7 @@ TEST_F(UiMouse, ClicksResetKnobsAndFlipTheSwitch) {
             rig.press(x, y, k.time, k.state);
             rig.release(x, y, k.state);
         }
-        EXPECT_EQ(rig.log, c.heard);
+        EXPECT_EQ(rig.format.log, c.heard);
     }
 }
 
@@ -170,7 +131,7 @@ TEST_F(UiMouse, RestingOnAControlShowsItsToolTip) {
         }
         SCOPED_TRACE(c.what);
         UiRig rig({.scale = c.scale});
-        ASSERT_NE(rig.handle(), nullptr);
+        ASSERT_NE(rig.format.handle(), nullptr);
         start(rig, 0.5f);
         const gfx::Point at = i ? gfx::Point{knobCentre(variant, *i).x, 166} : c.at;
         const int x = int(std::lround(at.x * c.scale)), y = int(std::lround(at.y * c.scale));
@@ -198,7 +159,7 @@ TEST_F(UiMouse, AToolTipIsReadableInkOnPaperInABorder) {
     for (const double scale : {1.0, 2.0}) {
         SCOPED_TRACE("scale " + std::to_string(scale));
         UiRig rig({.scale = scale});
-        ASSERT_NE(rig.handle(), nullptr);
+        ASSERT_NE(rig.format.handle(), nullptr);
         start(rig, 0.5f);
         rig.hover(int(std::lround(knobCentre(variant, 0).x * scale)),
                   int(std::lround(166 * scale)));
@@ -238,36 +199,28 @@ TEST_F(UiMouse, AToolTipIsReadableInkOnPaperInABorder) {
 
 TEST_F(UiMouse, WithoutTouchTheValuesStillGoOut) {
     UiRig rig({.touch = false});
-    ASSERT_NE(rig.handle(), nullptr);
+    ASSERT_NE(rig.format.handle(), nullptr);
     start(rig, 0);
-    const int x = int(std::lround(knobCentre(variant, 0).x));
-    rig.press(x, 166, 1000);
-    rig.move(x, 166 - 31);
-    rig.release(x, 166 - 31);
-    ASSERT_EQ(rig.writes.size(), 1u);
-    EXPECT_EQ(rig.writes[0].first, std::uint32_t(lv2::controlPortOf(knobs[0])));
-    EXPECT_NEAR(rig.writes[0].second, knobValue(knobs[0], 0.2f), 1e-3);
-    EXPECT_EQ(rig.log.size(), 1u);
+    dragFirstKnobUpAFifth(rig, 1000);
+    ASSERT_EQ(rig.format.writes.size(), 1u);
+    EXPECT_EQ(rig.format.writes[0].first, std::uint32_t(lv2::controlPortOf(knobs[0])));
+    EXPECT_NEAR(rig.format.writes[0].second, knobValue(knobs[0], 0.2f), 1e-3);
+    EXPECT_EQ(rig.format.log.size(), 1u);
 }
 
 // The host need not send the UI's own writes back: the knob stays where the mouse left it.
 TEST_F(UiMouse, AKnobKeepsItsValueWhenTheHostSendsNothingBack) {
     UiRig rig;
-    ASSERT_NE(rig.handle(), nullptr);
+    ASSERT_NE(rig.format.handle(), nullptr);
     start(rig, 0);
-    const int x = int(std::lround(knobCentre(variant, 0).x));
-    rig.press(x, 166, 1000);
-    rig.move(x, 166 - 31);
-    rig.release(x, 166 - 31);
+    dragFirstKnobUpAFifth(rig, 1000);
     rig.run(3);
     // A second drag starts from where the first left the knob, not from the port's old value.
-    rig.log.clear();
-    rig.writes.clear();
-    rig.press(x, 166, 5000);
-    rig.move(x, 166 - 31);
-    rig.release(x, 166 - 31);
-    ASSERT_EQ(rig.writes.size(), 1u);
-    EXPECT_NEAR(rig.writes[0].second, knobValue(knobs[0], 0.4f), 1e-3);
+    rig.format.log.clear();
+    rig.format.writes.clear();
+    dragFirstKnobUpAFifth(rig, 5000);
+    ASSERT_EQ(rig.format.writes.size(), 1u);
+    EXPECT_NEAR(rig.format.writes[0].second, knobValue(knobs[0], 0.4f), 1e-3);
 }
 
 } // namespace

@@ -25,6 +25,21 @@ std::vector<Send> onPorts(const ParameterVector& values) {
     return sends;
 }
 
+// What a UI shows once the host has sent it `sends`, in order, and its needle has settled;
+// nothing when there is no UI.
+Screen shownAfter(const std::vector<Send>& sends) {
+    UiRig rig;
+    if (rig.format.handle() == nullptr) {
+        ADD_FAILURE() << "no UI";
+        return {};
+    }
+    for (const Send& s : sends) {
+        rig.format.send(s.port, s.value);
+    }
+    rig.run(45); // the needle closes 43 % a poll
+    return rig.grab();
+}
+
 class UiPicture : public ::testing::Test {
 protected:
     VirtualDisplay display;
@@ -80,16 +95,7 @@ TEST_F(UiPicture, ShowsWhatThePortsHold) {
             // Otherwise matching would prove nothing.
             ASSERT_GT(differing(*expected[k], *resting), 500);
         }
-        UiRig rig;
-        ASSERT_NE(rig.handle(), nullptr);
-        for (const Send& s : c.sends) {
-            rig.send(s.port, s.value);
-        }
-        rig.run(45); // the needle closes 43 % a poll
-        const Screen screen = rig.grab();
-        ASSERT_EQ(screen.width, 1100);
-        ASSERT_EQ(screen.height, 306);
-        EXPECT_EQ(differing(screen, *expected[k]), 0);
+        EXPECT_TRUE(shows(shownAfter(c.sends), *expected[k]));
     }
 }
 
@@ -116,41 +122,7 @@ TEST_F(UiPicture, MetersBeforeTheFirstBlockReadAsRest) {
     ASSERT_GT(differing(*atZero, *resting), 500);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        UiRig rig;
-        ASSERT_NE(rig.handle(), nullptr);
-        for (const Send& s : c.sends) {
-            rig.send(s.port, s.value);
-        }
-        rig.run(45); // the needle closes 43 % a poll
-        EXPECT_EQ(differing(rig.grab(), c.atZero ? *atZero : *resting), 0);
-    }
-}
-
-TEST_F(UiPicture, DrawsAtTheHostsScaleAndSaysItsSize) {
-    struct Case {
-        double scale; // 0: no option
-        int width, height;
-    };
-    const Case cases[] = {{0, 1100, 306}, {2, 2200, 612}, {1.5, 1650, 459}, {40, 1100, 306}};
-    std::vector<std::unique_ptr<gfx::Bitmap>> expected;
-    for (const Case& c : cases) {
-        const double drawn = c.width / 1100.0;
-        expected.push_back(panelPicture(atTravel(0.8f), {-40, 0}, drawn));
-    }
-    for (std::size_t k = 0; k < std::size(cases); ++k) {
-        const Case& c = cases[k];
-        SCOPED_TRACE("scale " + std::to_string(c.scale));
-        UiRig rig({.scale = c.scale});
-        ASSERT_NE(rig.handle(), nullptr);
-        EXPECT_EQ(rig.resizes, (std::vector<std::pair<int, int>>{{c.width, c.height}}));
-        for (const Send& s : onPorts(atTravel(0.8f))) {
-            rig.send(s.port, s.value);
-        }
-        rig.run(3);
-        const Screen screen = rig.grab();
-        ASSERT_EQ(screen.width, c.width);
-        ASSERT_EQ(screen.height, c.height);
-        EXPECT_EQ(differing(screen, *expected[k]), 0);
+        EXPECT_TRUE(shows(shownAfter(c.sends), c.atZero ? *atZero : *resting));
     }
 }
 

@@ -1,14 +1,14 @@
 // The editor and the extensions through which the host shows it and drives it.
 #include "clap/Editor.h"
 
+#include "clap/ClapPlugin.h"
 #include "clap/HostExtension.h"
-#include "clap/Plugin.h"
 #include "clap/Ticker.h"
 #include "editor/Finish.h"
 #include "editor/Layout.h"
 #include "editor/Panel.h"
 #include "editor/PluginConnection.h"
-#include "x11/FinishImages.h"
+#include "resources/FinishImages.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clap/Plugin.h"
+#include "clap/ClapPlugin.h"
 #include "clap/abi/Clap.h"
 #include "core/HostParameters.h"
 #include "variants/Variant.h"

@@ -2,8 +2,8 @@
 // tail, and the editor with the timer and file descriptor calls that drive it.
 
 #include "clap/Extensions.h"
+#include "clap/ClapPlugin.h"
 #include "clap/Editor.h"
-#include "clap/Plugin.h"
 #include "clap/Presets.h"
 #include "clap/abi/Extensions.h"
 

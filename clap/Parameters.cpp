@@ -1,7 +1,7 @@
 // The parameters extension: the exposed parameters in the variant's list order, then the bypass.
 
+#include "clap/ClapPlugin.h"
 #include "clap/Extensions.h"
-#include "clap/Plugin.h"
 #include "clap/abi/Extensions.h"
 #include "core/ValueText.h"
 

@@ -3,8 +3,8 @@
 // load, checked and handed to the audio thread the same way; the host hears what came of it.
 
 #include "clap/Presets.h"
+#include "clap/ClapPlugin.h"
 #include "clap/HostExtension.h"
-#include "clap/Plugin.h"
 #include "core/Presets.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Saving and loading the nine parameter values through the state extension, in the state text
 // every format that saves its own bytes writes (core/StateText.h).
 
-#include "clap/Plugin.h"
+#include "clap/ClapPlugin.h"
 #include "core/StateStream.h"
 #include "core/StateText.h"
 

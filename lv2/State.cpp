@@ -1,6 +1,6 @@
 // Saving and restoring the nine parameter values through the LV2 state extension.
 
-#include "lv2/Plugin.h"
+#include "lv2/Lv2Plugin.h"
 
 #include <array>
 #include <cmath>

@@ -2,9 +2,9 @@
 // edits passed on to the host.
 
 #include "core/ValueText.h"
-#include "vst3/Plugin.h"
 #include "vst3/Utf16.h"
 #include "vst3/View.h"
+#include "vst3/Vst3Plugin.h"
 
 #include <cmath>
 #include <cstring>

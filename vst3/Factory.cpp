@@ -1,10 +1,11 @@
 // The module's entry points and its factory: one audio effect class a variant.
 
 #include "vst3/Factory.h"
+#include "vst3/Interfaces.h"
 
 #include "orvane/Product.h"
-#include "vst3/Plugin.h"
 #include "vst3/Utf16.h"
+#include "vst3/Vst3Plugin.h"
 #include "vst3/abi/Factory.h"
 
 #include <cstdio>
@@ -41,17 +42,11 @@ void describe(const Variant& v, Info& info) {
 class Factory final : public vst3::IPluginFactory3 {
 public:
     vst3::tresult queryInterface(const vst3::Tuid iid, void** object) override {
-        if (object == nullptr) {
-            return vst3::invalidArgument;
-        }
-        if (vst3::sameUid(iid, vst3::iidFUnknown) || vst3::sameUid(iid, vst3::iidIPluginFactory) ||
-            vst3::sameUid(iid, vst3::iidIPluginFactory2) ||
-            vst3::sameUid(iid, vst3::iidIPluginFactory3)) {
-            *object = this;
-            return vst3::resultOk;
-        }
-        *object = nullptr;
-        return vst3::noInterface;
+        return handOut(*this, iid, object,
+                       {{vst3::iidFUnknown, this},
+                        {vst3::iidIPluginFactory, this},
+                        {vst3::iidIPluginFactory2, this},
+                        {vst3::iidIPluginFactory3, this}});
     }
     std::uint32_t addRef() override { return 1; }
     std::uint32_t release() override { return 1; }

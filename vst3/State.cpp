@@ -3,7 +3,7 @@
 
 #include "core/StateStream.h"
 #include "core/StateText.h"
-#include "vst3/Plugin.h"
+#include "vst3/Vst3Plugin.h"
 
 #include <optional>
 #include <string>

@@ -6,8 +6,8 @@
 #include "editor/Layout.h"
 #include "editor/Panel.h"
 #include "editor/PluginConnection.h"
-#include "vst3/Plugin.h"
-#include "x11/FinishImages.h"
+#include "resources/FinishImages.h"
+#include "vst3/Vst3Plugin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,35 +60,22 @@ View::~View() {
 }
 
 vst3::tresult View::queryInterface(const vst3::Tuid iid, void** object) {
-    if (object == nullptr) {
-        return vst3::invalidArgument;
-    }
-    *object = nullptr;
-    if (vst3::sameUid(iid, vst3::iidFUnknown) || vst3::sameUid(iid, vst3::iidIPlugView)) {
-        *object = static_cast<vst3::IPlugView*>(this);
-    } else if (vst3::sameUid(iid, vst3::iidIPlugViewContentScaleSupport)) {
-        *object = static_cast<vst3::IPlugViewContentScaleSupport*>(this);
-    } else if (vst3::sameUid(iid, vst3::iidITimerHandler)) {
-        *object = static_cast<vst3::ITimerHandler*>(this);
-    } else if (vst3::sameUid(iid, vst3::iidIEventHandler)) {
-        *object = static_cast<vst3::IEventHandler*>(this);
-    } else {
-        return vst3::noInterface;
-    }
-    addRef();
-    return vst3::resultOk;
+    auto* view = static_cast<vst3::IPlugView*>(this);
+    return handOut(*this, iid, object,
+                   {{vst3::iidFUnknown, view},
+                    {vst3::iidIPlugView, view},
+                    {vst3::iidIPlugViewContentScaleSupport,
+                     static_cast<vst3::IPlugViewContentScaleSupport*>(this)},
+                    {vst3::iidITimerHandler, static_cast<vst3::ITimerHandler*>(this)},
+                    {vst3::iidIEventHandler, static_cast<vst3::IEventHandler*>(this)}});
 }
 
 std::uint32_t View::addRef() {
-    return references.fetch_add(1) + 1;
+    return references.add();
 }
 
 std::uint32_t View::release() {
-    const std::uint32_t left = references.fetch_sub(1) - 1;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
+    return references.release(this);
 }
 
 vst3::tresult View::isPlatformTypeSupported(vst3::FIDString type) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vst3/Interfaces.h"
 #include "vst3/abi/View.h"
 #include "x11/EmbeddedEditor.h"
 
@@ -49,6 +50,7 @@ public:
     void onFDIsSet(int fd) override;
 
 private:
+    friend class References;
     ~View();
     vst3::ViewRect rect() const;
 
@@ -61,7 +63,7 @@ private:
     void unwatch(int) override { loop_->unregisterEventHandler(this); }
     void resize(std::uint32_t width, std::uint32_t height) override;
 
-    std::atomic<std::uint32_t> references{1};
+    References references;
     Plugin& plugin_;
     vst3::IPlugFrame* frame_ = nullptr;
     vst3::IRunLoop* loop_ = nullptr;

@@ -1,7 +1,7 @@
 // The LV2 plug-ins of every variant, stereo and mono, and the descriptors hosts load them by; each
 // variant's bundle carries a copy of the binary, its Turtle naming its own plug-ins.
 
-#include "lv2/Plugin.h"
+#include "lv2/Lv2Plugin.h"
 
 #include <lv2/core/lv2.h>
 

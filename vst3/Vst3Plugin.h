@@ -3,6 +3,7 @@
 #include "core/Instance.h"
 #include "core/ParameterStore.h"
 #include "variants/Variant.h"
+#include "vst3/Interfaces.h"
 #include "vst3/abi/Component.h"
 #include "vst3/abi/Controller.h"
 #include "vst3/abi/Processor.h"
@@ -98,8 +99,9 @@ public:
     bool bypassed() const { return instance.bypassed(); }
 
 private:
+    friend class References;
     ~Plugin();
-    std::atomic<std::uint32_t> references{1};
+    References references;
     Instance<ParameterStore> instance;
     std::uint32_t channels = 2;
     double sampleRate = 48000;

@@ -1,6 +1,6 @@
 // The CLAP plug-ins' instances: CLAP's calls on a plug-in, translated onto the instance.
 
-#include "clap/Plugin.h"
+#include "clap/ClapPlugin.h"
 
 #include "clap/Descriptors.h"
 #include "clap/Editor.h"

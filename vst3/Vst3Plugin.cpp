@@ -1,7 +1,7 @@
 // The plug-ins' instances: the component's and the processor's calls translated onto the
 // instance.
 
-#include "vst3/Plugin.h"
+#include "vst3/Vst3Plugin.h"
 
 #include "core/RenderDriver.h"
 #include "vst3/Corners.h"
@@ -17,36 +17,23 @@ Plugin::~Plugin() {
 }
 
 vst3::tresult Plugin::queryInterface(const vst3::Tuid iid, void** object) {
-    if (object == nullptr) {
-        return vst3::invalidArgument;
-    }
-    *object = nullptr;
-    if (vst3::sameUid(iid, vst3::iidFUnknown) || vst3::sameUid(iid, vst3::iidIPluginBase) ||
-        vst3::sameUid(iid, vst3::iidIComponent)) {
-        *object = static_cast<vst3::IComponent*>(this);
-    } else if (vst3::sameUid(iid, vst3::iidIAudioProcessor)) {
-        *object = static_cast<vst3::IAudioProcessor*>(this);
-    } else if (vst3::sameUid(iid, vst3::iidIProcessContextRequirements)) {
-        *object = static_cast<vst3::IProcessContextRequirements*>(this);
-    } else if (vst3::sameUid(iid, vst3::iidIEditController)) {
-        *object = static_cast<vst3::IEditController*>(this);
-    } else {
-        return vst3::noInterface;
-    }
-    addRef();
-    return vst3::resultOk;
+    auto* component = static_cast<vst3::IComponent*>(this);
+    return handOut(*this, iid, object,
+                   {{vst3::iidFUnknown, component},
+                    {vst3::iidIPluginBase, component},
+                    {vst3::iidIComponent, component},
+                    {vst3::iidIAudioProcessor, static_cast<vst3::IAudioProcessor*>(this)},
+                    {vst3::iidIProcessContextRequirements,
+                     static_cast<vst3::IProcessContextRequirements*>(this)},
+                    {vst3::iidIEditController, static_cast<vst3::IEditController*>(this)}});
 }
 
 std::uint32_t Plugin::addRef() {
-    return references.fetch_add(1) + 1;
+    return references.add();
 }
 
 std::uint32_t Plugin::release() {
-    const std::uint32_t left = references.fetch_sub(1) - 1;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
+    return references.release(this);
 }
 
 // Called once as the component and once as the controller, by hosts that take the one object

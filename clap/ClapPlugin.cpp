@@ -89,12 +89,9 @@ clap_process_status Plugin::process(const clap_process_t& p) {
             p.audio_outputs[0].data32 == nullptr) {
             return clapProcessError;
         }
-        for (std::uint32_t c = 0; c < channels_; ++c) {
-            inputs[c] = p.audio_inputs[0].data32[c];
-            outputs[c] = p.audio_outputs[0].data32[c];
-            if (inputs[c] == nullptr || outputs[c] == nullptr) {
-                return clapProcessError;
-            }
+        if (!takeChannels(p.audio_inputs[0].data32, p.audio_outputs[0].data32, channels_, inputs,
+                          outputs)) {
+            return clapProcessError;
         }
     }
 

@@ -65,6 +65,21 @@ template <class SignalEngine, class Queue, class Set>
     }
 }
 
+// A block's channels as a host hands them over, one pointer a channel of its input and output
+// bus: taken into in and out, or false, with nothing rendered, when one of the first `channels`
+// is missing.
+inline bool takeChannels(const float* const* from, float* const* to, std::uint32_t channels,
+                         std::array<const float*, 2>& in, std::array<float*, 2>& out) {
+    for (std::uint32_t c = 0; c < channels; ++c) {
+        in[c] = from[c];
+        out[c] = to[c];
+        if (in[c] == nullptr || out[c] == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The two meter readings after a block: the VU level (0 VU = -18 dBFS RMS) and the gain
 // reduction in dB, 0 while the compressor is off.
 struct MeterReading {

@@ -147,12 +147,9 @@ vst3::tresult Plugin::process(vst3::ProcessData& data) {
             data.outputs[0].channelBuffers32 == nullptr) {
             return vst3::invalidArgument;
         }
-        for (std::uint32_t c = 0; c < channels; ++c) {
-            in[c] = data.inputs[0].channelBuffers32[c];
-            out[c] = data.outputs[0].channelBuffers32[c];
-            if (in[c] == nullptr || out[c] == nullptr) {
-                return vst3::invalidArgument;
-            }
+        if (!takeChannels(data.inputs[0].channelBuffers32, data.outputs[0].channelBuffers32,
+                          channels, in, out)) {
+            return vst3::invalidArgument;
         }
     }
     instance.process(in.data(), out.data(), frames, channels, [&](auto& changes) {

@@ -8,6 +8,7 @@
 #include "../lv2/Lv2Host.h"
 #include "../lv2/Reference.h"
 #include "../lv2/ThisBundle.h"
+#include "../support/SameBits.h"
 #include "../support/SoundFile.h"
 #include "../vst3/Vst3Host.h"
 #include "core/HostParameters.h"
@@ -219,15 +220,6 @@ std::vector<float> interleaved(const std::vector<Channels>& blocks) {
         }
     }
     return out;
-}
-
-std::size_t differing(const std::vector<float>& a, const std::vector<float>& b) {
-    EXPECT_EQ(a.size(), b.size());
-    std::size_t count = 0;
-    for (std::size_t k = 0; k < std::min(a.size(), b.size()); ++k) {
-        count += std::memcmp(&a[k], &b[k], sizeof(float)) != 0;
-    }
-    return count;
 }
 
 // Whole decibels of Output, so that every format's values and glides are exact in floats.

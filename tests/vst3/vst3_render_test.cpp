@@ -4,6 +4,7 @@
 // the input from its frame.
 #include "../host/Cli.h"
 #include "../lv2/Reference.h"
+#include "../support/SameBits.h"
 #include "../support/SoundFile.h"
 #include "Vst3Host.h"
 
@@ -86,15 +87,6 @@ std::vector<float> render(Vst3Instance& instance, const Channels& input, std::si
         }
     }
     return got;
-}
-
-std::size_t differing(const std::vector<float>& a, const std::vector<float>& b) {
-    EXPECT_EQ(a.size(), b.size());
-    std::size_t count = 0;
-    for (std::size_t k = 0; k < std::min(a.size(), b.size()); ++k) {
-        count += std::memcmp(&a[k], &b[k], sizeof(float)) != 0;
-    }
-    return count;
 }
 
 TEST(Vst3Render, RendersWhatOrvaneRenderRendersAtEachRateAndBlockSize) {

@@ -28,8 +28,10 @@ namespace orvane {
 // Nothing on the render thread allocates or locks.
 //
 // How changes meet: process starts each block from the store (a state loaded since the last
-// block first replaces it whole); the format sets values in force from the block's first frame,
-// and timed changes land at their frame through the queue. A value set between blocks acts from
+// block first replaces it whole); the format decodes its host's events into the block's
+// ChangeStream: values in force from the block's first frame, then steps, glides and bypass
+// switches in time order, which land at their frames through the queue however many there are
+// (the one road every format's value takes to the engine). A value set between blocks acts from
 // the next block, and so do the changes of a block of no frames (a host's flush), which the store
 // holds at once. After a reset or a restore the engine is prepared afresh at the next block
 // that renders, from the values then in force: no glide from what came before. Bypassed, the

@@ -15,14 +15,14 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace orvane::x11 {
 
-// The pixel scales a host may ask the LV2 and CLAP editors to draw at.
+// The pixel scales a host may ask the LV2, CLAP and VST 3 editors to draw at.
 inline constexpr double smallestScale = 0.5, largestScale = 4;
 
-// A window of the host's X11 window that shows one view, for the LV2 and the CLAP editors: drawn at
-// a pixel scale, fed the left button's presses, drags and releases with click counts and modifiers,
-// and driving the main run loop's timers each time the host lets the UI idle. The pointer resting
-// on a part of the view that has a tool tip shows it. It talks to the X server over its own
-// connection, so the host's toolkit never sees its events. The UI thread only.
+// A window of the host's X11 window that shows one view, for the LV2, CLAP and VST 3 editors: drawn
+// at a pixel scale, fed the left button's presses, drags and releases with click counts and
+// modifiers, and driving the main run loop's timers each time the host lets the UI idle. The
+// pointer resting on a part of the view that has a tool tip shows it. It talks to the X server over
+// its own connection, so the host's toolkit never sees its events. The UI thread only.
 class X11Window final : public ui::Window {
 public:
     // Null when the display cannot be opened or `parent`, the host's window, cannot take a

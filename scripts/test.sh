@@ -54,9 +54,10 @@ for stage in $stages; do
             -DCMAKE_CXX_COMPILER=clang++-14 -DORVANE_SANITIZE=ON \
             -DORVANE_FUZZ=ON -DORVANE_BENCH=OFF
         cmake --build "$build-asan" --parallel "$jobs"
-        # The font libraries' lifelong caches are not leaks. The fuzz runs go last, one at a
+        # The font libraries' lifelong caches are not leaks (and the count of them each program
+        # found is not printed: tests compare what commands print). The fuzz runs go last, one at a
         # time: each wants a core to itself.
-        export LSAN_OPTIONS=suppressions=$root/cmake/lsan.supp
+        export LSAN_OPTIONS=suppressions=$root/cmake/lsan.supp:print_suppressions=0
         ctest --test-dir "$build-asan" --output-on-failure --parallel "$jobs" --label-exclude fuzz
         ctest --test-dir "$build-asan" --output-on-failure --label-regex fuzz
         unset LSAN_OPTIONS

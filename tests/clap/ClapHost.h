@@ -2,6 +2,7 @@
 
 #include "clap/abi/Extensions.h"
 #include "clap/abi/Gui.h"
+#include "clap/abi/HostDisplays.h"
 #include "clap/abi/Presets.h"
 
 #include <cstdint>
@@ -62,12 +63,17 @@ struct HostRecord {
     // What the plug-in told of each preset load: the load key, or "(none)" for none.
     std::vector<std::string> presetsLoaded;
     std::vector<std::string> presetErrors;
+    int callbacksRequested = 0;              // calls on the main thread asked for, not yet made
+    std::vector<bool> curveDynamic;          // each set_dynamic of the curve display
+    std::vector<std::uint32_t> curveChanges; // the flags of each changed of the curve display
 };
 
 // Which of the extensions that drive an editor the host offers.
 struct HostOffers {
     bool timers = true;
     bool fds = true;
+    // The ranges the curve display's get_hints gives; none refuses.
+    std::optional<clap_mini_curve_display_curve_hints_t> curveRanges;
 };
 
 // A plug-in instance made, initialised, activated and processing, as a host drives one from one
@@ -118,6 +124,9 @@ public:
     // As the main loop of a host without timers: for `milliseconds`, waits for the descriptors
     // the plug-in has the host watch and tells it of each that is readable.
     void watchFds(int milliseconds);
+    // As the host's main loop answers request_callback: on_main_thread, once for any number of
+    // requests since the last.
+    void answerCallbacks();
     std::optional<std::string> text(clap_id id, double value) const;
     std::optional<double> fromText(clap_id id, const std::string& text) const;
 

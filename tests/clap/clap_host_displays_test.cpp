@@ -3,11 +3,14 @@
 // mini curve display, each found by its identifiers.
 #include "../lv2/Reference.h"
 #include "ClapHost.h"
+#include "core/HostParameters.h"
+#include "core/Presets.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <numbers>
 #include <string>
 
@@ -103,6 +106,9 @@ TEST_F(ClapHostDisplays, GainAdjustmentIsTheReductionMeterNegatedAndZeroAtRest) 
         EXPECT_EQ(meter->get(plugin.plugin()), 0.0);
         plugin.process(loud);
         EXPECT_EQ(meter->get(plugin.plugin()), -reduction);
+        // Bypassed, the compressor acts on nothing, whatever the meter last read.
+        plugin.process(loud, {{0, bypassId, 1}});
+        EXPECT_EQ(meter->get(plugin.plugin()), 0.0);
     }
 }
 
@@ -230,6 +236,42 @@ TEST_F(ClapHostDisplays, AControlChangedMovesTheCurveAndTheWatchingHostIsTold) {
                 EXPECT_NE(curveOf(plugin, 64), before);
             }
         }
+    }
+}
+
+TEST_F(ClapHostDisplays, ALoadedStateOrPresetMovesTheCurveAndTheWatchingHostIsTold) {
+    std::string state;
+    {
+        ClapInstance other(module, pluginIds()[0]);
+        other.flush(eventsOf(movedValues()));
+        state = other.save().value();
+    }
+    const std::string preset(presets[1].name);
+    const std::pair<const char*, std::function<bool(ClapInstance&)>> loads[] = {
+        {"state",
+         [&](ClapInstance& plugin) {
+             return plugin.load(state);
+         }},
+        {"preset",
+         [&](ClapInstance& plugin) {
+             const auto* load = plugin.extension<clap_plugin_preset_load_t>(clapExtPresetLoad);
+             return load->from_location(plugin.plugin(), clapPresetLocationPlugin, nullptr,
+                                        preset.c_str());
+         }},
+    };
+    for (const auto& [name, load] : loads) {
+        SCOPED_TRACE(name);
+        ClapInstance plugin(module, pluginIds()[0]);
+        ASSERT_TRUE(plugin.activate(rate));
+        const auto* display =
+            plugin.extension<clap_plugin_mini_curve_display_t>(clapExtMiniCurveDisplay);
+        display->set_observed(plugin.plugin(), true);
+        const std::vector<std::uint16_t> before = curveOf(plugin, 64);
+        ASSERT_TRUE(load(plugin));
+        EXPECT_EQ(plugin.host().callbacksRequested, 1);
+        plugin.answerCallbacks();
+        EXPECT_EQ(plugin.host().curveChanges, std::vector<std::uint32_t>{clapMiniCurveChanged});
+        EXPECT_NE(curveOf(plugin, 64), before);
     }
 }
 

@@ -95,7 +95,7 @@ void requestCallback(const clap_host_t* host) {
 
 bool curveHints(const clap_host_t* host, std::uint32_t kind,
                 clap_mini_curve_display_curve_hints_t* hints) {
-    const auto& ranges = static_cast<ClapInstance*>(host->host_data)->offers().curveRanges;
+    const auto& ranges = static_cast<ClapInstance*>(host->host_data)->curveRanges();
     if (kind != clapMiniCurveGainResponse || !ranges) {
         return false;
     }

@@ -72,8 +72,6 @@ struct HostRecord {
 struct HostOffers {
     bool timers = true;
     bool fds = true;
-    // The ranges the curve display's get_hints gives; none refuses.
-    std::optional<clap_mini_curve_display_curve_hints_t> curveRanges;
 };
 
 // A plug-in instance made, initialised, activated and processing, as a host drives one from one
@@ -118,6 +116,13 @@ public:
     std::vector<OutEvent> takeOutput();
     HostRecord& host() { return record_; }
     const HostOffers& offers() const { return offers_; }
+    // The ranges the curve display's get_hints gives from now on; none refuses.
+    void setCurveRanges(std::optional<clap_mini_curve_display_curve_hints_t> ranges) {
+        curveRanges_ = ranges;
+    }
+    const std::optional<clap_mini_curve_display_curve_hints_t>& curveRanges() const {
+        return curveRanges_;
+    }
     // As the host's main loop runs them: every timer the plug-in registered, and every
     // descriptor it has the host watch, as if readable.
     void runTimersAndFds();
@@ -148,6 +153,7 @@ private:
     clap_host_t host_{};
     HostOffers offers_;
     HostRecord record_;
+    std::optional<clap_mini_curve_display_curve_hints_t> curveRanges_;
     std::vector<OutEvent> output_;
     clap_id nextTimer_ = 7;
     const clap_plugin_t* plugin_ = nullptr;

@@ -177,7 +177,8 @@ TEST_F(ClapHostDisplays, TheCurveIsTheResponseAnImpulseRendersAtTheValuesInForce
     for (const std::string& id : pluginIds()) {
         for (const Case& c : cases) {
             SCOPED_TRACE(id + ", " + c.name);
-            ClapInstance plugin(module, id, {.curveRanges = c.hostRanges});
+            ClapInstance plugin(module, id);
+            plugin.setCurveRanges(c.hostRanges);
             plugin.flush(eventsOf(c.values));
             ASSERT_TRUE(plugin.activate(rate, 48000));
             std::vector<float> input(48000, 0.0f);

@@ -3,6 +3,7 @@
 // mini curve display, each found by its identifiers.
 #include "../lv2/Reference.h"
 #include "ClapHost.h"
+#include "ExposedEvents.h"
 #include "core/HostParameters.h"
 #include "core/Presets.h"
 
@@ -126,24 +127,6 @@ double heightOf(double db, const clap_mini_curve_display_curve_hints_t& range) {
     return 1 + (db - range.y_min) / (range.y_max - range.y_min) * 65533;
 }
 
-// Every exposed control moved three quarters of the way up its range, the Low Cut on.
-ParameterVector movedValues() {
-    ParameterVector v = defaultValues;
-    for (const std::uint32_t id : variant.exposed) {
-        const Definition& d = definitions[id];
-        v[id] = d.isSwitch ? 1.0f : d.minimum + 0.75f * (d.maximum - d.minimum);
-    }
-    return v;
-}
-
-std::vector<ParamEvent> eventsOf(const ParameterVector& values) {
-    std::vector<ParamEvent> events;
-    for (const std::uint32_t id : variant.exposed) {
-        events.push_back({0, id, values[id]});
-    }
-    return events;
-}
-
 // The curve the plug-in renders into `count` values.
 std::vector<std::uint16_t> curveOf(const ClapInstance& plugin, std::uint32_t count) {
     const auto* display =
@@ -169,8 +152,8 @@ TEST_F(ClapHostDisplays, TheCurveIsTheResponseAnImpulseRendersAtTheValuesInForce
     const clap_mini_curve_display_curve_hints_t narrow{100, 8000, -6, 6};
     const Case cases[] = {
         {"at the defaults, the plot's ranges", defaultValues, std::nullopt, plotRanges},
-        {"moved, the plot's ranges", movedValues(), std::nullopt, plotRanges},
-        {"moved, the host's ranges", movedValues(), narrow, narrow},
+        {"moved, the plot's ranges", settings(), std::nullopt, plotRanges},
+        {"moved, the host's ranges", settings(), narrow, narrow},
     };
     constexpr std::uint32_t count = 48;
     constexpr double impulse = 0.01;
@@ -210,9 +193,9 @@ TEST_F(ClapHostDisplays, TheAxesAreHertzAndDecibels) {
 }
 
 TEST_F(ClapHostDisplays, AControlChangedMovesTheCurveAndTheWatchingHostIsTold) {
-    // From every control moved, each exposed one to its minimum, by a value event in a block or
-    // by a flush between blocks.
-    const ParameterVector start = movedValues();
+    // From every control moved (Reference.h's settings), each exposed one to its minimum, by a
+    // value event in a block or by a flush between blocks.
+    const ParameterVector start = settings();
     for (const std::string& id : pluginIds()) {
         for (const std::uint32_t control : variant.exposed) {
             for (const bool inBlock : {true, false}) {
@@ -244,7 +227,7 @@ TEST_F(ClapHostDisplays, ALoadedStateOrPresetMovesTheCurveAndTheWatchingHostIsTo
     std::string state;
     {
         ClapInstance other(module, pluginIds()[0]);
-        other.flush(eventsOf(movedValues()));
+        other.flush(eventsOf(settings()));
         state = other.save().value();
     }
     const std::string preset(presets[1].name);

@@ -27,11 +27,13 @@ void Plugin::init() {
         hostParams_ =
             static_cast<const clap_host_params_t*>(host_->get_extension(host_, clapExtParams));
     }
+    curve_.init(host_);
 }
 
 void Plugin::edit(const Edit& e) {
     if (e.type == clapEventParamValue && e.id < parameterCount) {
         instance.set(e.id, float(e.value));
+        curve_.touched();
     }
     // A full queue loses the event, not the value: the host still reads it from the plug-in.
     edits.push(e);
@@ -97,22 +99,33 @@ clap_process_status Plugin::process(const clap_process_t& p) {
 
     sendEdits(p.out_events);
     // Each value change lands at its frame; a bypass change switches at its frame.
+    bool changed = false;
     instance.process(inputs.data(), outputs.data(), frames, channels_, [&](auto& changes) {
         forEachChange(p.in_events, frames, instance.variant(), [&](const Change& change) {
             if (change.id == bypassId) {
                 changes.bypass(change.frame, change.value > 0);
             } else {
                 changes.step(change.frame, change.id, change.value);
+                changed = true;
             }
         });
     });
+    if (changed) {
+        curve_.touched();
+    }
     return clapProcessContinue;
 }
 
 void Plugin::flush(const clap_input_events_t* in, const clap_output_events_t* out) {
     sendEdits(out);
-    forEachChange(in, 0, instance.variant(),
-                  [this](const Change& change) { instance.setListed(change.id, change.value); });
+    bool changed = false;
+    forEachChange(in, 0, instance.variant(), [&](const Change& change) {
+        instance.setListed(change.id, change.value);
+        changed = changed || change.id != bypassId;
+    });
+    if (changed) {
+        curve_.touched();
+    }
 }
 
 namespace {
@@ -149,7 +162,9 @@ clap_process_status process(const clap_plugin_t* plugin, const clap_process_t* p
     return p == nullptr ? clapProcessError : Plugin::of(plugin).process(*p);
 }
 
-void onMainThread(const clap_plugin_t*) {}
+void onMainThread(const clap_plugin_t* plugin) {
+    Plugin::of(plugin).curve().onMainThread();
+}
 
 } // namespace
 

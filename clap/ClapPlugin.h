@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clap/CurveDisplay.h"
 #include "clap/EditQueue.h"
 #include "clap/abi/Extensions.h"
 #include "core/Instance.h"
@@ -49,6 +50,8 @@ public:
     void flush(const clap_input_events_t* in, const clap_output_events_t* out);
     // Audio thread, between start and stop of processing.
     void setProcessing(bool processing) { processing_.store(processing); }
+    // Any thread.
+    bool processing() const { return processing_.load(); }
 
     const Variant& variant() const { return instance.variant(); }
 
@@ -63,8 +66,12 @@ public:
     }
     // Any thread.
     bool bypassed() const { return instance.bypassed(); }
-    // Main thread: the VU level and the gain reduction last published.
+    // Any thread: the VU level and the gain reduction (dB, positive) last published.
     std::array<float, 2> meterReadings() const;
+    // Any thread: the nine values in force.
+    ParameterVector values() const { return instance.values(); }
+    // The curve display's watch on the values.
+    CurveWatch& curve() { return curve_; }
 
     std::uint32_t channels() const { return channels_; }
     double sampleRate() const { return sampleRate_; }
@@ -80,6 +87,8 @@ public:
 private:
     // The editor's edits, out to the host as events at the start of the block.
     void sendEdits(const clap_output_events_t* out);
+    // Main thread: whether a load took its values; the curve is told when it did.
+    bool loaded(bool taken);
 
     clap_plugin_t plugin_;
     const clap_host_t* host_;
@@ -91,6 +100,7 @@ private:
     std::atomic<bool> processing_{false};
     EditQueue edits;
     std::unique_ptr<Editor> editor_;
+    CurveWatch curve_;
 
     // Audio thread, during process only: the block's channels.
     std::array<const float*, 2> inputs{};

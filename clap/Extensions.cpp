@@ -1,8 +1,10 @@
 // Which extensions the plug-in offers: parameters, state, preset load, audio ports, latency,
-// tail, and the editor with the timer and file descriptor calls that drive it.
+// tail, the editor with the timer and file descriptor calls that drive it, and what hosts show
+// outside the editor: remote controls, gain-adjustment metering and the mini curve display.
 
 #include "clap/Extensions.h"
 #include "clap/ClapPlugin.h"
+#include "clap/CurveDisplay.h"
 #include "clap/Editor.h"
 #include "clap/Presets.h"
 #include "clap/abi/Extensions.h"
@@ -90,6 +92,15 @@ const void* extension(const clap_plugin_t*, const char* id) {
     }
     if (name == clapExtPosixFdSupport) {
         return &fdExtension;
+    }
+    if (name == clapExtRemoteControls || name == clapExtRemoteControlsCompat) {
+        return &remoteControlsExtension;
+    }
+    if (name == clapExtGainAdjustmentMetering) {
+        return &gainMeterExtension;
+    }
+    if (name == clapExtMiniCurveDisplay) {
+        return &curveDisplayExtension;
     }
     return nullptr;
 }

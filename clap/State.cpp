@@ -35,13 +35,20 @@ bool Plugin::load(const clap_istream_t& stream) {
         return false;
     }
     const auto saved = stateValues(variant(), *text);
-    return saved && instance.load(saved->values, saved->bypassed);
+    return saved && loaded(instance.load(saved->values, saved->bypassed));
 }
 
 bool Plugin::load(const ParameterVector& values) {
     std::array<double, parameterCount> saved{};
     std::copy(values.begin(), values.end(), saved.begin());
-    return instance.load(saved);
+    return loaded(instance.load(saved));
+}
+
+bool Plugin::loaded(bool taken) {
+    if (taken) {
+        curve_.touched();
+    }
+    return taken;
 }
 
 } // namespace orvane::clap

@@ -30,6 +30,8 @@ orvane_include_root(codes variants/Codes.h)
 orvane_include_root(parameters core/Parameters.h core/ValueText.h)
 # What every edition means by a plug-in instance, format-free.
 orvane_include_root(core core)
+# How the strip's magnitude response is measured, for the plot and the CLAP curve display alike.
+orvane_include_root(response core/Response.h)
 # The component edition's effect unit.
 orvane_include_root(unit unit)
 # The component bundles' editor glue: the view factory, the unit's connection, the bundle lookup.

@@ -1,11 +1,11 @@
 #include "Measure.h"
 
 #include "Failure.h"
+#include "core/Response.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <complex>
 #include <numbers>
 
 namespace orvane::host {
@@ -13,7 +13,6 @@ namespace orvane::host {
 namespace {
 
 constexpr int responsePoints = 241;
-constexpr double impulseLevel = 0.01; // −40 dBFS
 
 // Renders the whole input through the plug-in from a reset, channel 0 fed on every channel;
 // returns channel 0 of the output.
@@ -33,29 +32,16 @@ std::vector<float> renderFromReset(Plugin& plugin, unsigned channels,
     return out;
 }
 
-double decibels(double gain) {
-    return 20 * std::log10(std::max(gain, 1e-10));
-}
-
 } // namespace
 
 std::vector<CurvePoint> magnitudeResponse(Plugin& plugin, double sampleRate, unsigned channels) {
-    // Long enough for the 75 Hz low cut and the 120 Hz shelf to ring out.
-    std::vector<float> impulse(std::size_t(sampleRate), 0.0f);
-    impulse[0] = float(impulseLevel);
-    const std::vector<float> response = renderFromReset(plugin, channels, impulse);
+    std::vector<float> impulse(std::size_t(sampleRate * response::renderSeconds), 0.0f);
+    impulse[0] = float(response::impulseLevel);
+    const std::vector<float> rendered = renderFromReset(plugin, channels, impulse);
     std::vector<CurvePoint> curve;
     for (int k = 0; k < responsePoints; ++k) {
-        const double hz = 20 * std::pow(1000.0, double(k) / (responsePoints - 1));
-        const double w = 2 * std::numbers::pi * hz / sampleRate;
-        // One bin of the transform, stepped by a rotating phasor.
-        std::complex<double> sum = 0, phasor = 1;
-        const std::complex<double> step = std::polar(1.0, -w);
-        for (const float y : response) {
-            sum += double(y) * phasor;
-            phasor *= step;
-        }
-        curve.push_back({hz, decibels(std::abs(sum) / impulseLevel)});
+        const double hz = response::frequency(std::size_t(k), responsePoints);
+        curve.push_back({hz, response::gainAt(rendered, hz, sampleRate)});
     }
     return curve;
 }
@@ -75,7 +61,8 @@ LevelCurve levelCurve(Plugin& plugin, double sampleRate, unsigned channels) {
         for (std::size_t n = frames - measured; n < frames; ++n) {
             power += double(out[n]) * out[n];
         }
-        curve.output.push_back({level, decibels(std::sqrt(2 * power / double(measured)))});
+        curve.output.push_back(
+            {level, response::decibels(std::sqrt(2 * power / double(measured)))});
         if (const auto meters = plugin.meters()) {
             curve.reduction.push_back({level, double((*meters)[1])});
         }

@@ -89,6 +89,27 @@ bool unregisterFd(const clap_host_t* host, int fd) {
 }
 const clap_host_posix_fd_support_t hostFds{registerFd, modifyFd, unregisterFd};
 
+void requestCallback(const clap_host_t* host) {
+    ++recordOf(host).callbacksRequested;
+}
+
+bool curveHints(const clap_host_t* host, std::uint32_t kind,
+                clap_mini_curve_display_curve_hints_t* hints) {
+    const auto& ranges = static_cast<ClapInstance*>(host->host_data)->curveRanges();
+    if (kind != clapMiniCurveGainResponse || !ranges) {
+        return false;
+    }
+    *hints = *ranges;
+    return true;
+}
+void curveDynamic(const clap_host_t* host, bool dynamic) {
+    recordOf(host).curveDynamic.push_back(dynamic);
+}
+void curveChanged(const clap_host_t* host, std::uint32_t flags) {
+    recordOf(host).curveChanges.push_back(flags);
+}
+const clap_host_mini_curve_display_t hostCurveDisplay{curveHints, curveDynamic, curveChanged};
+
 std::string keyText(const char* key) {
     return key == nullptr ? "(none)" : key;
 }
@@ -205,6 +226,9 @@ const void* ClapInstance::hostExtension(const clap_host_t* host, const char* id)
     if (name == clapExtPresetLoad) {
         return &hostPresetLoad;
     }
+    if (name == clapExtMiniCurveDisplay) {
+        return &hostCurveDisplay;
+    }
     if (name == clapExtTimerSupport && offers.timers) {
         return &timers;
     }
@@ -246,6 +270,12 @@ void ClapInstance::watchFds(int milliseconds) {
     }
 }
 
+void ClapInstance::answerCallbacks() {
+    if (std::exchange(record_.callbacksRequested, 0) > 0) {
+        plugin_->on_main_thread(plugin_);
+    }
+}
+
 std::vector<OutEvent> ClapInstance::takeOutput() {
     return std::exchange(output_, {});
 }
@@ -253,7 +283,7 @@ std::vector<OutEvent> ClapInstance::takeOutput() {
 ClapInstance::ClapInstance(const ClapModule& module, const std::string& id, HostOffers offers)
     : offers_(offers) {
     host_ = {clapVersion, this,          "orvane tests", "Velmor", "",
-             "1",         hostExtension, nothing,        nothing,  nothing};
+             "1",         hostExtension, nothing,        nothing,  requestCallback};
     plugin_ = module.factory().create_plugin(&module.factory(), &host_, id.c_str());
     if (plugin_ == nullptr || !plugin_->init(plugin_)) {
         throw std::runtime_error("cannot make " + id);

@@ -2,6 +2,7 @@
 
 #include "clap/abi/Extensions.h"
 #include "clap/abi/Gui.h"
+#include "clap/abi/HostDisplays.h"
 #include "clap/abi/Presets.h"
 
 #include <cstdint>
@@ -62,6 +63,9 @@ struct HostRecord {
     // What the plug-in told of each preset load: the load key, or "(none)" for none.
     std::vector<std::string> presetsLoaded;
     std::vector<std::string> presetErrors;
+    int callbacksRequested = 0;              // calls on the main thread asked for, not yet made
+    std::vector<bool> curveDynamic;          // each set_dynamic of the curve display
+    std::vector<std::uint32_t> curveChanges; // the flags of each changed of the curve display
 };
 
 // Which of the extensions that drive an editor the host offers.
@@ -112,12 +116,22 @@ public:
     std::vector<OutEvent> takeOutput();
     HostRecord& host() { return record_; }
     const HostOffers& offers() const { return offers_; }
+    // The ranges the curve display's get_hints gives from now on; none refuses.
+    void setCurveRanges(std::optional<clap_mini_curve_display_curve_hints_t> ranges) {
+        curveRanges_ = ranges;
+    }
+    const std::optional<clap_mini_curve_display_curve_hints_t>& curveRanges() const {
+        return curveRanges_;
+    }
     // As the host's main loop runs them: every timer the plug-in registered, and every
     // descriptor it has the host watch, as if readable.
     void runTimersAndFds();
     // As the main loop of a host without timers: for `milliseconds`, waits for the descriptors
     // the plug-in has the host watch and tells it of each that is readable.
     void watchFds(int milliseconds);
+    // As the host's main loop answers request_callback: on_main_thread, once for any number of
+    // requests since the last.
+    void answerCallbacks();
     std::optional<std::string> text(clap_id id, double value) const;
     std::optional<double> fromText(clap_id id, const std::string& text) const;
 
@@ -139,6 +153,7 @@ private:
     clap_host_t host_{};
     HostOffers offers_;
     HostRecord record_;
+    std::optional<clap_mini_curve_display_curve_hints_t> curveRanges_;
     std::vector<OutEvent> output_;
     clap_id nextTimer_ = 7;
     const clap_plugin_t* plugin_ = nullptr;

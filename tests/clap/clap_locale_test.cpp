@@ -3,6 +3,7 @@
 // value texts keep the point both ways.
 #include "../VariantUnderTest.h"
 #include "ClapHost.h"
+#include "ExposedEvents.h"
 #include "core/Parameters.h"
 #include "support/CommaLocale.h"
 
@@ -30,14 +31,6 @@ ParameterVector fractions() {
         values[p] = d.text == ValueText::onOff ? 1.0f : d.minimum + (d.maximum - d.minimum) * 0.37f;
     }
     return values;
-}
-
-std::vector<ParamEvent> eventsOf(const ParameterVector& values) {
-    std::vector<ParamEvent> events;
-    for (const std::uint32_t p : variant.exposed) {
-        events.push_back({0, p, values[p]});
-    }
-    return events;
 }
 
 TEST_F(ClapUnderCommaLocale, AStateSavedLoadsAgain) {

@@ -3,6 +3,7 @@
 // stereo and mono plug-ins.
 #include "../lv2/Reference.h"
 #include "ClapHost.h"
+#include "ExposedEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -41,14 +42,6 @@ class ClapPlugin : public ::testing::Test {
 protected:
     ClapModule module{ClapModule::builtModule()};
 };
-
-std::vector<ParamEvent> eventsOf(const ParameterVector& values) {
-    std::vector<ParamEvent> events;
-    for (const std::uint32_t id : variant.exposed) {
-        events.push_back({0, id, values[id]});
-    }
-    return events;
-}
 
 ParameterVector valuesOf(const ClapInstance& plugin) {
     ParameterVector v = defaultValues;

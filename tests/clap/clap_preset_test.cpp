@@ -3,6 +3,7 @@
 // and mono plug-ins, or refuses and changes nothing.
 #include "../lv2/Reference.h"
 #include "ClapHost.h"
+#include "ExposedEvents.h"
 #include "core/Presets.h"
 
 #include <gtest/gtest.h>
@@ -186,14 +187,6 @@ ParameterVector valuesOf(const ClapInstance& plugin) {
         v[id] = float(*plugin.value(id));
     }
     return v;
-}
-
-std::vector<ParamEvent> eventsOf(const ParameterVector& values) {
-    std::vector<ParamEvent> events;
-    for (const std::uint32_t id : variant.exposed) {
-        events.push_back({0, id, values[id]});
-    }
-    return events;
 }
 
 TEST_F(ClapPresets, EachPresetLoadsItsValuesAndTheHostHearsOfIt) {

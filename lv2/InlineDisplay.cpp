@@ -53,7 +53,7 @@ InlineSurface* InlinePicture::draw(MeterReading reading, std::uint32_t width,
         return pixels[std::size_t(y) * width + x];
     };
 
-    // An ink frame where there is room for one; the lamp a square at the right, the meter's
+    // An ink frame where there is room for one; the lamp a disc at the right end, the meter's
     // track to its left.
     const std::uint32_t frame = height >= 4 ? 1 : 0;
     const std::uint32_t inside = height - 2 * frame;

@@ -44,8 +44,9 @@ struct InlineDisplayInterface {
 class InlinePicture {
 public:
     // Host's GUI thread: the picture of these readings (as the meter ports hold them), `width`
-    // wide and at most `maxHeight` high, valid until the next call; null for no room at all. The
-    // pixels are allocated here, when the size changes, never on the render thread.
+    // wide and at most `maxHeight` high, valid until the next call; null for no room at all or a
+    // width past any screen's. The pixels are allocated here, when the size grows, never on the
+    // render thread.
     InlineSurface* draw(MeterReading reading, std::uint32_t width, std::uint32_t maxHeight);
 
 private:

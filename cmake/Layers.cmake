@@ -43,7 +43,10 @@ orvane_include_root(meter_face editor/Meter.h resources/FinishParts.h resources/
 orvane_include_root(gfx platform/gfx)
 orvane_include_root(ui platform/ui)
 orvane_include_root(host host)
-orvane_include_root(lv2 lv2)
+# The LV2 plug-ins, with the meter's scale and colours and the lamp's for the picture they give
+# Ardour's mixer strip (header-only: the plug-in links nothing of the editor).
+orvane_include_root(lv2 lv2 editor/Meter.h editor/Lamp.h resources/FinishParts.h
+                    platform/gfx/Geometry.h)
 # The LV2 editor: its own folder and the port table it shares with the plug-in, with the factory
 # preset's name that table names presets by.
 orvane_include_root(lv2_ui lv2/ui lv2/Ports.h core/FactoryPreset.h)

@@ -14,6 +14,13 @@ namespace orvane {
 inline constexpr gfx::Rect meterSource = finish::meterFace;
 inline constexpr gfx::Rect meterFace{810, 74, 254, 169.33};
 
+// The face's colours: its paper, light at the top to dark at the bottom, and the scale printed
+// on it, black up to 0 VU and red above. The LV2 plug-ins' picture in Ardour's mixer strip shows
+// the meter in them too.
+inline constexpr std::array<unsigned, 3> meterPaper{0xF3E6C1, 0xE7D5A6, 0xB59F6E};
+inline constexpr unsigned meterInk = 0x16130F;
+inline constexpr unsigned meterRed = 0xB3261C;
+
 // A reading in dB and the point of the meter artwork, in the finish's reference frame, where the
 // needle tip stands for it.
 struct MeterMark {

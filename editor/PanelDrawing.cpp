@@ -2,6 +2,7 @@
 // copy of the values; the drawing never talks to the unit.
 #include "editor/KnobFrame.h"
 #include "editor/KnobTravel.h"
+#include "editor/Lamp.h"
 #include "editor/Layout.h"
 #include "editor/Meter.h"
 #include "editor/Panel.h"
@@ -28,8 +29,6 @@ constexpr Rect switchSocket{lowCutX - 10.5, 157.5, 21, 21};
 // Hardware artwork the switch bezel and the knob wells share.
 constexpr Rect bezelSource = finish::knobWell;
 constexpr double lampY = 94;
-// Gain reduction that lights the lamp fully.
-constexpr float fullReduction = 7;
 constexpr const char* version = product::version;
 
 gfx::Color srgb(int r, int g, int b) {
@@ -44,15 +43,15 @@ Rect meterRect(Rect reference) {
 }
 
 void drawReductionLamp(double cx, float reduction) {
-    const double g = std::clamp(reduction / fullReduction, 0.0f, 1.0f);
+    const double g = lampLit(reduction);
     // Translucent discs pile up toward the centre, where all fifteen overlap.
     for (int n = 22; n >= 8; --n) {
         fill(Path::oval({cx - n, lampY - n, 2.0 * n, 2.0 * n}), 0xEE9B31, g * 0.015);
     }
     gradient(Path::oval({cx - 8, lampY - 8, 16, 16}), 0x998365, 0x382B1E);
     const Path lens = Path::oval({cx - 5.7, lampY - 5.7, 11.4, 11.4});
-    gradient(lens, 0x975222, 0x4F3220);
-    fill(lens, 0xFFB53F, g * 0.94);
+    gradient(lens, lampLensTop, lampLensBottom);
+    fill(lens, lampGlow, g * lampGlowOpacity);
     fill(Path::oval({cx - 1 - 1.6, lampY - 3.6, 3.2, 3.2}), 0xFFE6AE, 0.27 + g * 0.66);
 }
 

@@ -13,8 +13,8 @@
 namespace orvane::lv2 {
 
 Plugin::Plugin(const Variant& variant, double rate, std::uint32_t channelCount,
-               const LV2_URID_Map* map)
-    : instance(variant), ports(portLayout(variant)), channels(channelCount) {
+               const LV2_URID_Map* map, const QueueDraw* draw)
+    : instance(variant), ports(portLayout(variant)), channels(channelCount), queueDraw(draw) {
     if (map != nullptr) {
         uris.emplace(*map);
     }
@@ -98,16 +98,32 @@ std::optional<float> Plugin::portMoved(std::uint32_t port, std::memory_order ord
     return value == portsSeen[port].load(order) ? std::nullopt : std::optional(value);
 }
 
-void Plugin::publishMeters() {
+MeterReading Plugin::shownMeters() const {
     const MeterReading meters = instance.meters();
+    // The level held to the range its port declares; a reading that is not a number shows as the
+    // lowest.
+    return {std::fmin(std::fmax(meters.level, vuLowest), vuHighest), meters.reduction};
+}
+
+// The host hears of new readings only: a bypassed or silent strip costs it no redraws.
+void Plugin::publishMeters() {
+    const MeterReading meters = shownMeters();
     if (vuLevel != nullptr) {
-        // Held to the range the port declares; a reading that is not a number shows as the
-        // lowest.
-        *vuLevel = std::fmin(std::fmax(meters.level, vuLowest), vuHighest);
+        *vuLevel = meters.level;
     }
     if (gainReduction != nullptr) {
         *gainReduction = meters.reduction;
     }
+    if (meters.level != published.level || meters.reduction != published.reduction) {
+        published = meters;
+        if (queueDraw != nullptr) {
+            queueDraw->queueDraw(queueDraw->handle);
+        }
+    }
+}
+
+InlineSurface* Plugin::renderPicture(std::uint32_t width, std::uint32_t maxHeight) {
+    return picture.draw(shownMeters(), width, maxHeight);
 }
 
 namespace {
@@ -145,9 +161,18 @@ LV2_State_Status restore(LV2_Handle instance, LV2_State_Retrieve_Function retrie
     return pluginOf(instance).restore(retrieve, handle);
 }
 
+InlineSurface* renderPicture(LV2_Handle instance, std::uint32_t width, std::uint32_t maxHeight) {
+    return pluginOf(instance).renderPicture(width, maxHeight);
+}
+
 const void* extensionData(const char* uri) {
     static constexpr LV2_State_Interface state{save, restore};
-    return std::string_view(uri) == LV2_STATE__interface ? &state : nullptr;
+    static constexpr InlineDisplayInterface picture{renderPicture};
+    const std::string_view asked(uri);
+    if (asked == LV2_STATE__interface) {
+        return &state;
+    }
+    return asked == inlineDisplayUri ? &picture : nullptr;
 }
 
 // The stereo and the mono plug-in of every variant, in the order of `variants`.
@@ -174,12 +199,16 @@ LV2_Handle instantiate(const LV2_Descriptor* descriptor, double rate, const char
         return nullptr;
     }
     const LV2_URID_Map* map = nullptr;
+    const QueueDraw* queueDraw = nullptr;
     for (auto f = features; f != nullptr && *f != nullptr; ++f) {
-        if (std::string_view((*f)->URI) == LV2_URID__map) {
+        const std::string_view uri((*f)->URI);
+        if (uri == LV2_URID__map) {
             map = static_cast<const LV2_URID_Map*>((*f)->data);
+        } else if (uri == queueDrawUri) {
+            queueDraw = static_cast<const QueueDraw*>((*f)->data);
         }
     }
-    return new (std::nothrow) Plugin(variants[k / 2], rate, k % 2 == 0 ? 2 : 1, map);
+    return new (std::nothrow) Plugin(variants[k / 2], rate, k % 2 == 0 ? 2 : 1, map, queueDraw);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/Instance.h"
 #include "core/ParameterStore.h"
 #include "lv2/Events.h"
+#include "lv2/InlineDisplay.h"
 #include "lv2/Ports.h"
 #include "variants/Variant.h"
 
@@ -30,8 +31,10 @@ namespace orvane::lv2 {
 class Plugin {
 public:
     // Instantiation thread. map may be null: the plug-in then ignores timed events and refuses
-    // to save or restore.
-    Plugin(const Variant& variant, double rate, std::uint32_t channels, const LV2_URID_Map* map);
+    // to save or restore. queueDraw, null without it, is how the host wants to hear that the
+    // meters moved, so that it asks for the mixer strip's picture again.
+    Plugin(const Variant& variant, double rate, std::uint32_t channels, const LV2_URID_Map* map,
+           const QueueDraw* queueDraw);
 
     // Any thread, never while run runs.
     void connect(std::uint32_t port, void* data);
@@ -45,6 +48,9 @@ public:
     LV2_State_Status save(LV2_State_Store_Function store, LV2_State_Handle handle) const;
     LV2_State_Status restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 
+    // The host's GUI thread: the mixer strip's picture of the meters as their ports last read.
+    InlineSurface* renderPicture(std::uint32_t width, std::uint32_t maxHeight);
+
 private:
     // Any thread: what save gives.
     ParameterVector valuesInForce() const;
@@ -54,11 +60,18 @@ private:
     // `order` is how the value last taken is read.
     std::optional<float> portMoved(std::uint32_t port, std::memory_order order) const;
     void publishMeters();
+    // Any thread: the readings as the meter ports hold them.
+    MeterReading shownMeters() const;
 
     Instance<ParameterStore> instance;
     PortLayout ports;
     std::optional<Uris> uris;
     std::uint32_t channels;
+    const QueueDraw* queueDraw;
+    // The render thread's: the readings it last published.
+    MeterReading published = metersAtRest;
+    // The GUI thread's.
+    InlinePicture picture;
 
     // Written by the render thread, read by save too: the control port values read at the
     // previous block (the defaults, which the store holds, before the first).

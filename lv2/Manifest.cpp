@@ -5,6 +5,7 @@
 #include "core/Parameters.h"
 #include "core/Presets.h"
 #include "core/RenderDriver.h"
+#include "lv2/InlineDisplay.h"
 #include "lv2/Ports.h"
 #include "numbers/NumberText.h"
 #include "orvane/Product.h"
@@ -178,8 +179,9 @@ struct Writer {
             << quoted(std::string(product::description) + ". Latency: none. Tail: " +
                       decimal(float(tailSeconds)) + " s of output after the input stops.")
             << " ;\n    lv2:optionalFeature lv2:hardRTCapable , urid:map , state:threadSafeRestore "
-               ";"
-            << "\n    lv2:extensionData state:interface ;\n    ui:ui " << iri(uiUri(variant))
+               ", "
+            << iri(queueDrawUri) << " ;\n    lv2:extensionData state:interface , "
+            << iri(inlineDisplayUri) << " ;\n    ui:ui " << iri(uiUri(variant))
             << " ;\n    pg:mainInput " << iri(groupUri(uri, true)) << " ;\n    pg:mainOutput "
             << iri(groupUri(uri, false)) << " ;\n    lv2:port ";
         for (std::uint32_t port = 0; port < controlPortCount; ++port) {
@@ -218,6 +220,13 @@ struct Writer {
                 << quoted(definitions[id].name) << " ;\n    rdfs:range atom:Float .\n\n";
         }
         return out.str();
+    }
+
+    // Ardour's inline display has no schema installed beside LV2's own, so the plug-ins' Turtle
+    // says what its two URIs are, for validators that check what a plug-in's properties name.
+    std::string inlineDisplay() {
+        return iri(queueDrawUri) + "\n    a lv2:Feature .\n\n" + iri(inlineDisplayUri) +
+               "\n    a lv2:ExtensionData .\n\n";
     }
 
     // A preset as control port values, for hosts that set ports, and as the plug-in's state for all
@@ -287,11 +296,12 @@ int main(int argc, char** argv) {
     }
     Writer w{*variant};
     const std::string folder = std::string(argv[2]) + "/";
-    const bool written = write(folder + "manifest.ttl", w.manifest()) &&
-                         write(folder + bundleName(*variant) + ".ttl",
-                               prefixes + w.plugin(pluginUri(*variant), 2) +
-                                   w.plugin(monoPluginUri(*variant), 1) + w.parameters()) &&
-                         write(folder + "presets.ttl", w.allPresets());
+    const bool written =
+        write(folder + "manifest.ttl", w.manifest()) &&
+        write(folder + bundleName(*variant) + ".ttl", prefixes + w.plugin(pluginUri(*variant), 2) +
+                                                          w.plugin(monoPluginUri(*variant), 1) +
+                                                          w.parameters() + w.inlineDisplay()) &&
+        write(folder + "presets.ttl", w.allPresets());
     if (!written) {
         std::fprintf(stderr, "%s: cannot write the Turtle files into %s\n", argv[0], argv[2]);
         return 1;

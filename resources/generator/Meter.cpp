@@ -22,8 +22,8 @@ constexpr gfx::Rect window = orvane::finish::meterWindow;
 constexpr double windowRadius = 35;
 constexpr gfx::Point pivot = orvane::finish::needlePivot;
 constexpr gfx::Rect pivotCover = orvane::finish::pivotCover;
-constexpr unsigned ink = 0x16130F;
-constexpr unsigned red = 0xB3261C;
+constexpr unsigned ink = orvane::meterInk;
+constexpr unsigned red = orvane::meterRed;
 // The scale line runs this far inside the needle's stop points, toward the pivot, and the marks
 // stand up from it through those points, so the needle's tip crosses a mark as on a meter face
 // rather than stopping short at the line.
@@ -101,7 +101,9 @@ void drawBezel() {
 }
 
 void drawPaper() {
-    gfx::Gradient({{rgb(0xF3E6C1), 0}, {rgb(0xE7D5A6), 0.55}, {rgb(0xB59F6E), 1}})
+    gfx::Gradient({{rgb(orvane::meterPaper[0]), 0},
+                   {rgb(orvane::meterPaper[1]), 0.55},
+                   {rgb(orvane::meterPaper[2]), 1}})
         .drawInRect(window, gfx::Point{0, 0.35});
 }
 

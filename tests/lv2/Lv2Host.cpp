@@ -38,7 +38,11 @@ Lv2World::Lv2World() : lilv(lilv_world_new()) {
                  }};
     mapF = {LV2_URID__map, &uridMap};
     unmapF = {LV2_URID__unmap, &uridUnmap};
-    featureList = {&mapF, &unmapF, nullptr};
+    queueDraw = {this, [](void* h) {
+                     ++static_cast<Lv2World*>(h)->drawRequestCount;
+                 }};
+    queueDrawF = {lv2::queueDrawUri, &queueDraw};
+    featureList = {&mapF, &unmapF, &queueDrawF, nullptr};
 }
 
 Lv2World::~Lv2World() {
@@ -161,6 +165,15 @@ std::vector<std::vector<float>> Lv2Instance::run(const std::vector<float>& input
         out.emplace_back(o.begin(), o.begin() + std::ptrdiff_t(input.size()));
     }
     return out;
+}
+
+const lv2::InlineSurface* Lv2Instance::picture(std::uint32_t width, std::uint32_t maxHeight) {
+    const auto* display = static_cast<const lv2::InlineDisplayInterface*>(
+        lilv_instance_get_extension_data(lilvInstance, lv2::inlineDisplayUri));
+    if (display == nullptr) {
+        throw std::runtime_error("the plug-in has no inline display");
+    }
+    return display->render(lilv_instance_get_handle(lilvInstance), width, maxHeight);
 }
 
 LilvState* Lv2Instance::saveState() {

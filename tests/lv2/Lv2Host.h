@@ -1,10 +1,13 @@
 #pragma once
 
+#include "lv2/InlineDisplay.h"
+
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
 #include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,7 +18,8 @@
 namespace orvane::test {
 
 // The LV2 plug-ins on LV2_PATH as a host sees them through lilv, with a URID map and unmap
-// the plug-ins and the state functions share. Host thread only.
+// the plug-ins and the state functions share, and Ardour's inline display's queue_draw, which
+// counts the requests (from any thread). Host thread only otherwise.
 class Lv2World {
 public:
     Lv2World();
@@ -30,6 +34,8 @@ public:
     LV2_URID_Map* mapFeature() { return &uridMap; }
     LV2_URID_Unmap* unmapFeature() { return &uridUnmap; }
     const LV2_Feature* const* features() const { return featureList.data(); }
+    // How often any plug-in of this world asked for its picture to be drawn again.
+    int drawRequests() const { return drawRequestCount.load(); }
 
 private:
     LilvWorld* lilv;
@@ -38,6 +44,9 @@ private:
     LV2_URID_Unmap uridUnmap;
     LV2_Feature mapF;
     LV2_Feature unmapF;
+    std::atomic<int> drawRequestCount{0};
+    lv2::QueueDraw queueDraw;
+    LV2_Feature queueDrawF;
     std::vector<const LV2_Feature*> featureList;
 };
 
@@ -82,6 +91,10 @@ public:
     LV2_State_Status restore(const Properties& in);
 
     LilvInstance* instance() const { return lilvInstance; }
+
+    // The picture Ardour's mixer strip shows, through the plug-in's inline display interface, as
+    // long as the next call leaves it; null when the plug-in gives none.
+    const lv2::InlineSurface* picture(std::uint32_t width, std::uint32_t maxHeight);
 
 private:
     Lv2World& world;

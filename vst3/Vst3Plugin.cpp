@@ -25,7 +25,8 @@ vst3::tresult Plugin::queryInterface(const vst3::Tuid iid, void** object) {
                     {vst3::iidIAudioProcessor, static_cast<vst3::IAudioProcessor*>(this)},
                     {vst3::iidIProcessContextRequirements,
                      static_cast<vst3::IProcessContextRequirements*>(this)},
-                    {vst3::iidIEditController, static_cast<vst3::IEditController*>(this)}});
+                    {vst3::iidIEditController, static_cast<vst3::IEditController*>(this)},
+                    {vst3::iidIUnitInfo, static_cast<vst3::IUnitInfo*>(this)}});
 }
 
 std::uint32_t Plugin::addRef() {

@@ -203,6 +203,11 @@ vst3::tresult ComponentHandler::endEdit(vst3::ParamID id) {
     return vst3::resultOk;
 }
 
+vst3::tresult ComponentHandler::restartComponent(std::int32_t flags) {
+    calls.push_back("restart " + std::to_string(flags));
+    return vst3::resultOk;
+}
+
 vst3::tresult Frame::queryInterface(const vst3::Tuid iid, void** object) {
     if (vst3::sameUid(iid, vst3::iidIRunLoop)) {
         *object = static_cast<vst3::IRunLoop*>(this);
@@ -274,6 +279,7 @@ Vst3Instance::Vst3Instance(const Vst3Module& module, const std::string& name,
         component_->initialize(nullptr) != vst3::resultOk) {
         throw std::runtime_error("not a single-component effect");
     }
+    unitInfo_ = ask<vst3::IUnitInfo>(controller_, vst3::iidIUnitInfo);
     vst3::SpeakerArrangement arrangement =
         channels == 1 ? vst3::arrangementMono : vst3::arrangementStereo;
     vst3::SpeakerArrangement outArrangement = arrangement;
@@ -290,6 +296,9 @@ Vst3Instance::~Vst3Instance() {
     processor_->setProcessing(0);
     component_->setActive(0);
     component_->terminate();
+    if (unitInfo_ != nullptr) {
+        unitInfo_->release();
+    }
     controller_->release();
     processor_->release();
     component_->release();

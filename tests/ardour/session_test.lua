@@ -241,7 +241,8 @@ for _, want in ipairs(expected) do
 	-- where Ardour 7 can: it locks up when a VST 3 plug-in asks it to reread the values as a
 	-- program loads.
 	for _, label in ipairs(factoryPresets) do
-		check(plugin:preset_by_label(label), uri .. ": no preset " .. label)
+		local record = plugin:preset_by_label(label)
+		check(record and record.valid and record.label == label, uri .. ": no preset " .. label)
 	end
 	if format.loadsPreset then
 		check(plugin:load_preset(plugin:preset_by_label(cleanPreset)), uri .. ": the preset does not load")

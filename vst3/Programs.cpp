@@ -106,7 +106,8 @@ void Plugin::programParameterInfo(vst3::ParameterInfo& info) {
 }
 
 // The preset's values take the road of a state load: checked, in force from the next block and
-// read back at once. The host, if it has given a handler, rereads every parameter's value.
+// read back at once. The next block tells the host the new values (announceValues): asking it to
+// reread them from inside its own call locks up hosts that hold a lock around it, as Ardour 7 does.
 vst3::tresult Plugin::choose(vst3::ParamValue fraction) {
     const std::optional<std::size_t> index = programAt(fraction);
     if (!index) {
@@ -119,10 +120,24 @@ vst3::tresult Plugin::choose(vst3::ParamValue fraction) {
         return vst3::resultFalse;
     }
     program = *index;
-    if (handler != nullptr) {
-        handler->restartComponent(vst3::restartParamValuesChanged);
-    }
+    announcing.store(true, std::memory_order_release);
     return vst3::resultOk;
+}
+
+// A plain load first: the exchange is a locked instruction, wanted only after a choice. Values
+// hosts get no queue for are passed over; the host reads them back when it next asks.
+void Plugin::announceValues(vst3::IParameterChanges* out) {
+    if (out == nullptr || !announcing.load(std::memory_order_relaxed) ||
+        !announcing.exchange(false, std::memory_order_acquire)) {
+        return;
+    }
+    for (std::size_t k = 0; k < listedCount(variant()); ++k) {
+        const std::uint32_t id = *listedId(variant(), k);
+        std::int32_t index = 0;
+        if (vst3::IParamValueQueue* queue = out->addParameterData(id, index); queue != nullptr) {
+            queue->addPoint(0, getParamNormalized(id), index);
+        }
+    }
 }
 
 } // namespace orvane::vst3plugin

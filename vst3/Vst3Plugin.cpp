@@ -158,6 +158,7 @@ vst3::tresult Plugin::process(vst3::ProcessData& data) {
             decodeCorners(*data.inputParameterChanges, variant(), frames, changes);
         }
     });
+    announceValues(data.outputParameterChanges);
     // A bit for each output channel whose every sample is zero, worked out from what was written:
     // a silent input does not make a silent output while the filters ring out.
     if (frames > 0) {

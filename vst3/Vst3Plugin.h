@@ -130,12 +130,16 @@ private:
     // as the parameter's fraction, which loads that preset.
     void programParameterInfo(vst3::ParameterInfo& info);
     vst3::tresult choose(vst3::ParamValue fraction);
+    // Render thread: after a choice, every listed parameter's value as the block's output
+    // changes, at its first frame, where hosts take a processor's own changes of values.
+    void announceValues(vst3::IParameterChanges* out);
     References references;
     Instance<ParameterStore> instance;
     std::uint32_t channels = 2;
     double sampleRate = 48000;
     vst3::IComponentHandler* handler = nullptr;
     std::size_t program = 0; // the preset chosen last, main thread
+    std::atomic<bool> announcing{false};
 };
 
 } // namespace orvane::vst3plugin

@@ -7,8 +7,8 @@
 -- the session is saved, and the mono ones after bypassing them, so that Ardour does not run
 -- them; saves the session and prints "SAVED". The second loads it and finds every value and the
 -- bypass as they were; enables the mono ones and bounces each track before and after its plug-in
--- (its input and its output); then finds the factory presets on each plug-in, and in the LV2
--- edition loads one and finds every control back at its default, and prints "PASS".
+-- (its input and its output); then finds the factory presets on each plug-in, loads one and finds
+-- every control back at its default, and prints "PASS".
 --   ORVANE_ARDOUR_FORMAT=LV2|VST3 ORVANE_ARDOUR_PHASE=save|load ORVANE_ARDOUR_SESSION=<folder>
 --   ORVANE_ARDOUR_BOUNCES=<list> ardour7-lua session_test.lua
 -- with LV2_PATH naming the LV2 bundles' folder, or orvane.vst3 in ~/.vst3 and scanned. A failure
@@ -41,7 +41,6 @@ local formats = {
 		end,
 		class = "Dynamics Plugin",
 		presets = table.concat(factoryPresets, ", "),
-		loadsPreset = true,
 		bypass = "Enabled",
 	},
 	VST3 = {
@@ -237,24 +236,20 @@ for _, want in ipairs(expected) do
 		table.insert(line, 3 + (side[2] and 1 or 0), stem .. "-" .. side[1])
 	end
 	list_file:write(table.concat(line, "\t"), "\n")
-	-- The plug-in's presets; then the first, which puts every control at its default, loaded
-	-- where Ardour 7 can: it locks up when a VST 3 plug-in asks it to reread the values as a
-	-- program loads.
+	-- The plug-in's presets; then the first, which puts every control at its default, loaded.
 	for _, label in ipairs(factoryPresets) do
 		local record = plugin:preset_by_label(label)
 		check(record and record.valid and record.label == label, uri .. ": no preset " .. label)
 	end
-	if format.loadsPreset then
-		check(plugin:load_preset(plugin:preset_by_label(cleanPreset)), uri .. ": the preset does not load")
-		ARDOUR.LuaAPI.usleep(100000)
-		for n, c in ipairs(list) do
-			local value = ARDOUR.LuaAPI.get_processor_param(processor, n - 1, true)
-			check(math.abs(value - c.normal) <= 1e-4 * math.max(1, math.abs(c.normal)),
-				string.format("%s: %s is %g after the preset, not %g", uri, c.label, value, c.normal))
-		end
+	check(plugin:load_preset(plugin:preset_by_label(cleanPreset)), uri .. ": the preset does not load")
+	ARDOUR.LuaAPI.usleep(100000)
+	for n, c in ipairs(list) do
+		local value = ARDOUR.LuaAPI.get_processor_param(processor, n - 1, true)
+		check(math.abs(value - c.normal) <= 1e-4 * math.max(1, math.abs(c.normal)),
+			string.format("%s: %s is %g after the preset, not %g", uri, c.label, value, c.normal))
 	end
-	print(string.format("%s: %d controls restored, bounced, %d presets%s", uri, #list, #factoryPresets,
-		format.loadsPreset and ", " .. cleanPreset .. " loaded" or ""))
+	print(string.format("%s: %d controls restored, bounced, %d presets, %s loaded", uri, #list,
+		#factoryPresets, cleanPreset))
 end
 list_file:close()
 close_session()

@@ -323,6 +323,8 @@ void Vst3Instance::prepare(std::uint32_t frames, const std::vector<Point>& point
     data_.symbolicSampleSize = vst3::sample32;
     data_.numSamples = std::int32_t(frames);
     data_.inputParameterChanges = &changes_;
+    outChanges_.set({});
+    data_.outputParameterChanges = &outChanges_;
     // A block of no samples is a flush, which hosts on the SDK send with no buses at all.
     if (frames > 0) {
         data_.numInputs = data_.numOutputs = 1;
@@ -347,6 +349,20 @@ std::vector<std::vector<float>> Vst3Instance::process(const std::vector<std::vec
         throw std::runtime_error("process refused");
     }
     return out_;
+}
+
+std::vector<Point> Vst3Instance::outputPoints() {
+    std::vector<Point> points;
+    for (std::int32_t q = 0; q < outChanges_.getParameterCount(); ++q) {
+        vst3::IParamValueQueue& queue = *outChanges_.getParameterData(q);
+        for (std::int32_t k = 0; k < queue.getPointCount(); ++k) {
+            std::int32_t frame = 0;
+            double value = 0;
+            queue.getPoint(k, frame, value);
+            points.push_back({std::uint32_t(frame), queue.getParameterId(), value});
+        }
+    }
+    return points;
 }
 
 std::string Vst3Instance::save() {

@@ -158,6 +158,8 @@ public:
     // The output bus's silence flags after the last block, which the harness sets before each
     // block to all channels silent, as stale flags a host left there.
     std::uint64_t outputSilence() const { return outBus_.silenceFlags; }
+    // The points the plug-in gave as the last block's output changes, each queue's in order.
+    std::vector<Point> outputPoints();
     // A block of `frames` on buffers and changes made beforehand, for the realtime watch.
     void prepare(std::uint32_t frames, const std::vector<Point>& points);
     void processPrepared();
@@ -174,6 +176,7 @@ private:
     std::vector<std::vector<float>> in_, out_;
     std::vector<float*> inPointers_, outPointers_;
     ParameterChanges changes_;
+    ParameterChanges outChanges_;
     vst3::AudioBusBuffers inBus_{}, outBus_{};
     vst3::ProcessData data_{};
 };

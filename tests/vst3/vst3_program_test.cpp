@@ -2,6 +2,7 @@
 // table's order, and the root unit's program-change parameter loads the one it chooses whole,
 // tells the host to reread the values, and leaves a state that saves and loads as any other.
 #include "Vst3Host.h"
+#include "core/HostParameters.h"
 #include "core/Presets.h"
 #include "variants/Variant.h"
 #include "vst3/Utf16.h"
@@ -144,10 +145,12 @@ TEST(Vst3Programs, RefuseWhatIsNotThere) {
     }
 }
 
-// Each preset chosen over values it does not hold reads back at once, is the program the
-// parameter then says, and has the host told to reread the values.
+// Each preset chosen over values it does not hold reads back at once and is the program the
+// parameter then says; the host hears the new values as the next block's output changes, not
+// through its handler from inside its own call, and the block after brings none.
 TEST(Vst3Programs, ChoosingAPresetLoadsItWhole) {
     const Vst3Module module(Vst3Module::builtModule());
+    const std::vector<std::vector<float>> block(2, std::vector<float>(64, 0.25f));
     for (const Variant& v : variants) {
         for (std::size_t k = 0; k < presets.size(); ++k) {
             SCOPED_TRACE(std::string(v.name) + " " + std::string(presets[k].name));
@@ -157,13 +160,27 @@ TEST(Vst3Programs, ChoosingAPresetLoadsItWhole) {
             ASSERT_EQ(c.setComponentHandler(&handler), vst3::resultOk);
             const vst3::ParameterInfo program = programChange(c);
             moveAway(instance, v);
+            instance.process(block);
             ASSERT_NE(readBack(instance, v), presetOf(instance, presets[k], v));
+            ASSERT_TRUE(instance.outputPoints().empty());
             ASSERT_EQ(c.setParamNormalized(program.id, fractionOf(k)), vst3::resultOk);
             EXPECT_EQ(readBack(instance, v), presetOf(instance, presets[k], v));
             EXPECT_EQ(c.getParamNormalized(program.id), fractionOf(k));
-            EXPECT_EQ(handler.calls,
-                      std::vector<std::string>{"restart " +
-                                               std::to_string(vst3::restartParamValuesChanged)});
+            EXPECT_TRUE(handler.calls.empty());
+
+            instance.process(block);
+            std::vector<std::uint32_t> ids(v.exposed.begin(), v.exposed.end());
+            ids.push_back(bypassId);
+            const std::vector<Point> told = instance.outputPoints();
+            ASSERT_EQ(told.size(), ids.size());
+            for (std::size_t n = 0; n < ids.size(); ++n) {
+                EXPECT_EQ(told[n].frame, 0u);
+                EXPECT_EQ(told[n].id, ids[n]);
+                EXPECT_EQ(told[n].normalised, c.getParamNormalized(ids[n]));
+            }
+            EXPECT_EQ(readBack(instance, v), presetOf(instance, presets[k], v));
+            instance.process(block);
+            EXPECT_TRUE(instance.outputPoints().empty());
             ASSERT_EQ(c.setComponentHandler(nullptr), vst3::resultOk);
         }
     }

@@ -25,7 +25,8 @@ vst3::tresult Plugin::queryInterface(const vst3::Tuid iid, void** object) {
                     {vst3::iidIAudioProcessor, static_cast<vst3::IAudioProcessor*>(this)},
                     {vst3::iidIProcessContextRequirements,
                      static_cast<vst3::IProcessContextRequirements*>(this)},
-                    {vst3::iidIEditController, static_cast<vst3::IEditController*>(this)}});
+                    {vst3::iidIEditController, static_cast<vst3::IEditController*>(this)},
+                    {vst3::iidIUnitInfo, static_cast<vst3::IUnitInfo*>(this)}});
 }
 
 std::uint32_t Plugin::addRef() {
@@ -157,6 +158,7 @@ vst3::tresult Plugin::process(vst3::ProcessData& data) {
             decodeCorners(*data.inputParameterChanges, variant(), frames, changes);
         }
     });
+    announceValues(data.outputParameterChanges);
     // A bit for each output channel whose every sample is zero, worked out from what was written:
     // a silent input does not make a silent output while the filters ring out.
     if (frames > 0) {

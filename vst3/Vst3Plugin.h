@@ -7,9 +7,11 @@
 #include "vst3/abi/Component.h"
 #include "vst3/abi/Controller.h"
 #include "vst3/abi/Processor.h"
+#include "vst3/abi/Units.h"
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -19,11 +21,13 @@ namespace orvane::vst3plugin {
 // edit controller at once, VST 3's calls translated onto the instance. getControllerClassId says
 // there is no separate controller, so hosts ask this object for IEditController, as they do for
 // an effect made in one piece. Component and controller both have setState and getState, of the
-// same shape: here both are the one state, the nine values.
+// same shape: here both are the one state, the nine values. Its unit information lists the
+// presets, which the program-change parameter loads.
 class Plugin final : public vst3::IComponent,
                      public vst3::IAudioProcessor,
                      public vst3::IProcessContextRequirements,
-                     public vst3::IEditController {
+                     public vst3::IEditController,
+                     public vst3::IUnitInfo {
 public:
     explicit Plugin(const Variant& variant) : instance(variant) {}
 
@@ -84,6 +88,27 @@ public:
     vst3::tresult setComponentHandler(vst3::IComponentHandler* handler) override;
     vst3::IPlugView* createView(vst3::FIDString name) override;
 
+    // The unit information (Programs.cpp): the root unit alone, holding the presets' list.
+    std::int32_t getUnitCount() override;
+    vst3::tresult getUnitInfo(std::int32_t unitIndex, vst3::UnitInfo& info) override;
+    std::int32_t getProgramListCount() override;
+    vst3::tresult getProgramListInfo(std::int32_t listIndex, vst3::ProgramListInfo& info) override;
+    vst3::tresult getProgramName(vst3::ProgramListID listId, std::int32_t programIndex,
+                                 vst3::String128 name) override;
+    vst3::tresult getProgramInfo(vst3::ProgramListID listId, std::int32_t programIndex,
+                                 const char* attributeId, vst3::String128 attributeValue) override;
+    vst3::tresult hasProgramPitchNames(vst3::ProgramListID listId,
+                                       std::int32_t programIndex) override;
+    vst3::tresult getProgramPitchName(vst3::ProgramListID listId, std::int32_t programIndex,
+                                      std::int16_t midiPitch, vst3::String128 name) override;
+    vst3::UnitID getSelectedUnit() override;
+    vst3::tresult selectUnit(vst3::UnitID unitId) override;
+    vst3::tresult getUnitByBus(std::int32_t mediaType, std::int32_t direction,
+                               std::int32_t busIndex, std::int32_t channel,
+                               vst3::UnitID& unitId) override;
+    vst3::tresult setUnitProgramData(std::int32_t listOrUnitId, std::int32_t programIndex,
+                                     vst3::IBStream* data) override;
+
     // Main thread, for the editor. The plain value a parameter holds now, or nothing for an
     // identifier not listed (the bypass's 0 or 1 included).
     std::optional<double> value(std::uint32_t id) const { return instance.listedValue(id); }
@@ -101,11 +126,20 @@ public:
 private:
     friend class References;
     ~Plugin();
+    // The program-change parameter (Programs.cpp): its description, and a choice of a program
+    // as the parameter's fraction, which loads that preset.
+    void programParameterInfo(vst3::ParameterInfo& info);
+    vst3::tresult choose(vst3::ParamValue fraction);
+    // Render thread: after a choice, every listed parameter's value as the block's output
+    // changes, at its first frame, where hosts take a processor's own changes of values.
+    void announceValues(vst3::IParameterChanges* out);
     References references;
     Instance<ParameterStore> instance;
     std::uint32_t channels = 2;
     double sampleRate = 48000;
     vst3::IComponentHandler* handler = nullptr;
+    std::size_t program = 0; // the preset chosen last, main thread
+    std::atomic<bool> announcing{false};
 };
 
 } // namespace orvane::vst3plugin

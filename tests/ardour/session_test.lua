@@ -7,7 +7,7 @@
 -- the session is saved, and the mono ones after bypassing them, so that Ardour does not run
 -- them; saves the session and prints "SAVED". The second loads it and finds every value and the
 -- bypass as they were; enables the mono ones and bounces each track before and after its plug-in
--- (its input and its output); then, where the edition has factory presets, loads one and finds
+-- (its input and its output); then finds the factory presets on each plug-in, loads one and finds
 -- every control back at its default, and prints "PASS".
 --   ORVANE_ARDOUR_FORMAT=LV2|VST3 ORVANE_ARDOUR_PHASE=save|load ORVANE_ARDOUR_SESSION=<folder>
 --   ORVANE_ARDOUR_BOUNCES=<list> ardour7-lua session_test.lua
@@ -24,10 +24,12 @@ local frames = 48000 -- a second of noise to process
 local variants = { "One", "Two", "Three" }
 
 -- What each edition looks like in Ardour: its plug-in for a variant and a channel count, the name
--- and audio ports Ardour lists it with, its class, its factory presets and the one that puts
--- every control at its default, and the label of the control Ardour drives itself for its
--- bypass.
+-- and audio ports Ardour lists it with, its class, the factory presets its list shows, and the
+-- label of the control Ardour drives itself for its bypass.
 local base = "https://velmor.com/plugins/orvane-"
+-- The factory presets every edition's plug-in offers, as Ardour sorts them.
+local factoryPresets = { "Bass", "Clean Console", "Drum Bus", "Gentle Master", "Vocal" }
+local cleanPreset = "Clean Console"
 local formats = {
 	LV2 = {
 		type = ARDOUR.PluginType.LV2,
@@ -38,8 +40,7 @@ local formats = {
 			return track.name, track.channels
 		end,
 		class = "Dynamics Plugin",
-		presets = "Bass, Clean Console, Drum Bus, Gentle Master, Vocal",
-		preset = "Clean Console",
+		presets = table.concat(factoryPresets, ", "),
 		bypass = "Enabled",
 	},
 	VST3 = {
@@ -53,6 +54,7 @@ local formats = {
 			return track.variant, 2
 		end,
 		class = "Fx|Dynamics|EQ",
+		-- Ardour 7 reads a VST 3 plug-in's programs from an instance, not into its plug-in list.
 		presets = "",
 		bypass = "Bypass",
 	},
@@ -234,19 +236,20 @@ for _, want in ipairs(expected) do
 		table.insert(line, 3 + (side[2] and 1 or 0), stem .. "-" .. side[1])
 	end
 	list_file:write(table.concat(line, "\t"), "\n")
-	if format.preset then
-		local record = plugin:preset_by_label(format.preset)
-		check(record, uri .. ": no preset " .. format.preset)
-		check(plugin:load_preset(record), uri .. ": the preset does not load")
-		ARDOUR.LuaAPI.usleep(100000)
-		for n, c in ipairs(list) do
-			local value = ARDOUR.LuaAPI.get_processor_param(processor, n - 1, true)
-			check(math.abs(value - c.normal) <= 1e-4 * math.max(1, math.abs(c.normal)),
-				string.format("%s: %s is %g after the preset, not %g", uri, c.label, value, c.normal))
-		end
+	-- The plug-in's presets; then the first, which puts every control at its default, loaded.
+	for _, label in ipairs(factoryPresets) do
+		local record = plugin:preset_by_label(label)
+		check(record and record.valid and record.label == label, uri .. ": no preset " .. label)
 	end
-	print(string.format("%s: %d controls restored, bounced%s", uri, #list,
-		format.preset and ", preset loaded" or ""))
+	check(plugin:load_preset(plugin:preset_by_label(cleanPreset)), uri .. ": the preset does not load")
+	ARDOUR.LuaAPI.usleep(100000)
+	for n, c in ipairs(list) do
+		local value = ARDOUR.LuaAPI.get_processor_param(processor, n - 1, true)
+		check(math.abs(value - c.normal) <= 1e-4 * math.max(1, math.abs(c.normal)),
+			string.format("%s: %s is %g after the preset, not %g", uri, c.label, value, c.normal))
+	end
+	print(string.format("%s: %d controls restored, bounced, %d presets, %s loaded", uri, #list,
+		#factoryPresets, cleanPreset))
 end
 list_file:close()
 close_session()

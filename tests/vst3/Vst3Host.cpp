@@ -203,6 +203,11 @@ vst3::tresult ComponentHandler::endEdit(vst3::ParamID id) {
     return vst3::resultOk;
 }
 
+vst3::tresult ComponentHandler::restartComponent(std::int32_t flags) {
+    calls.push_back("restart " + std::to_string(flags));
+    return vst3::resultOk;
+}
+
 vst3::tresult Frame::queryInterface(const vst3::Tuid iid, void** object) {
     if (vst3::sameUid(iid, vst3::iidIRunLoop)) {
         *object = static_cast<vst3::IRunLoop*>(this);
@@ -274,6 +279,7 @@ Vst3Instance::Vst3Instance(const Vst3Module& module, const std::string& name,
         component_->initialize(nullptr) != vst3::resultOk) {
         throw std::runtime_error("not a single-component effect");
     }
+    unitInfo_ = ask<vst3::IUnitInfo>(controller_, vst3::iidIUnitInfo);
     vst3::SpeakerArrangement arrangement =
         channels == 1 ? vst3::arrangementMono : vst3::arrangementStereo;
     vst3::SpeakerArrangement outArrangement = arrangement;
@@ -290,6 +296,9 @@ Vst3Instance::~Vst3Instance() {
     processor_->setProcessing(0);
     component_->setActive(0);
     component_->terminate();
+    if (unitInfo_ != nullptr) {
+        unitInfo_->release();
+    }
     controller_->release();
     processor_->release();
     component_->release();
@@ -314,6 +323,8 @@ void Vst3Instance::prepare(std::uint32_t frames, const std::vector<Point>& point
     data_.symbolicSampleSize = vst3::sample32;
     data_.numSamples = std::int32_t(frames);
     data_.inputParameterChanges = &changes_;
+    outChanges_.set({});
+    data_.outputParameterChanges = &outChanges_;
     // A block of no samples is a flush, which hosts on the SDK send with no buses at all.
     if (frames > 0) {
         data_.numInputs = data_.numOutputs = 1;
@@ -338,6 +349,20 @@ std::vector<std::vector<float>> Vst3Instance::process(const std::vector<std::vec
         throw std::runtime_error("process refused");
     }
     return out_;
+}
+
+std::vector<Point> Vst3Instance::outputPoints() {
+    std::vector<Point> points;
+    for (std::int32_t q = 0; q < outChanges_.getParameterCount(); ++q) {
+        vst3::IParamValueQueue& queue = *outChanges_.getParameterData(q);
+        for (std::int32_t k = 0; k < queue.getPointCount(); ++k) {
+            std::int32_t frame = 0;
+            double value = 0;
+            queue.getPoint(k, frame, value);
+            points.push_back({std::uint32_t(frame), queue.getParameterId(), value});
+        }
+    }
+    return points;
 }
 
 std::string Vst3Instance::save() {

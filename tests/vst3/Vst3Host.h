@@ -8,6 +8,7 @@
 #include "vst3/abi/Controller.h"
 #include "vst3/abi/Factory.h"
 #include "vst3/abi/Processor.h"
+#include "vst3/abi/Units.h"
 #include "vst3/abi/View.h"
 
 #include <cstdint>
@@ -101,14 +102,15 @@ private:
     std::size_t used_ = 0;
 };
 
-// What the plug-in told the host of a person's edits: "begin 0", "perform 0 0.5", "end 0".
+// What the plug-in told the host of a person's edits, "begin 0", "perform 0 0.5", "end 0", and of
+// what it asked the host to reread, "restart 4" with the flags.
 class ComponentHandler final : public HostObject<vst3::IComponentHandler> {
 public:
     vst3::tresult queryInterface(const vst3::Tuid, void** object) override;
     vst3::tresult beginEdit(vst3::ParamID id) override;
     vst3::tresult performEdit(vst3::ParamID id, vst3::ParamValue value) override;
     vst3::tresult endEdit(vst3::ParamID id) override;
-    vst3::tresult restartComponent(std::int32_t) override { return vst3::resultOk; }
+    vst3::tresult restartComponent(std::int32_t flags) override;
     std::vector<std::string> calls;
     std::vector<double> performed;
 };
@@ -146,6 +148,8 @@ public:
     vst3::IComponent& component() { return *component_; }
     vst3::IAudioProcessor& processor() { return *processor_; }
     vst3::IEditController& controller() { return *controller_; }
+    // The unit information asked of the controller, or null where it offers none.
+    vst3::IUnitInfo* unitInfo() { return unitInfo_; }
 
     // One block of input (one vector a channel) with the points given; the output. Empty
     // vectors make a flush: a call of no samples and no buses.
@@ -154,6 +158,8 @@ public:
     // The output bus's silence flags after the last block, which the harness sets before each
     // block to all channels silent, as stale flags a host left there.
     std::uint64_t outputSilence() const { return outBus_.silenceFlags; }
+    // The points the plug-in gave as the last block's output changes, each queue's in order.
+    std::vector<Point> outputPoints();
     // A block of `frames` on buffers and changes made beforehand, for the realtime watch.
     void prepare(std::uint32_t frames, const std::vector<Point>& points);
     void processPrepared();
@@ -165,10 +171,12 @@ private:
     vst3::IComponent* component_ = nullptr;
     vst3::IAudioProcessor* processor_ = nullptr;
     vst3::IEditController* controller_ = nullptr;
+    vst3::IUnitInfo* unitInfo_ = nullptr;
     std::uint32_t channels_;
     std::vector<std::vector<float>> in_, out_;
     std::vector<float*> inPointers_, outPointers_;
     ParameterChanges changes_;
+    ParameterChanges outChanges_;
     vst3::AudioBusBuffers inBus_{}, outBus_{};
     vst3::ProcessData data_{};
 };

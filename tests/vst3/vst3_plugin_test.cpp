@@ -118,14 +118,15 @@ TEST(Vst3Component, TailIsTheEnginesAtTheRate) {
     }
 }
 
-// The exposed parameters in list order with the table's identifiers, then the bypass.
+// The exposed parameters in list order with the table's identifiers, then the bypass, then the
+// program change (vst3_program_test.cpp).
 TEST(Vst3Parameters, DescribeTheVariantsParametersAndTheBypass) {
     const Vst3Module module(Vst3Module::builtModule());
     for (const Variant& v : variants) {
         SCOPED_TRACE(std::string(v.name));
         Vst3Instance instance(module, std::string(v.name));
         vst3::IEditController& c = instance.controller();
-        ASSERT_EQ(c.getParameterCount(), std::int32_t(v.exposed.size() + 1));
+        ASSERT_EQ(c.getParameterCount(), std::int32_t(v.exposed.size() + 2));
         for (std::size_t k = 0; k <= v.exposed.size(); ++k) {
             vst3::ParameterInfo info{};
             ASSERT_EQ(c.getParameterInfo(std::int32_t(k), info), vst3::resultOk);
@@ -148,7 +149,7 @@ TEST(Vst3Parameters, DescribeTheVariantsParametersAndTheBypass) {
             EXPECT_EQ(c.getParamNormalized(info.id), info.defaultNormalizedValue);
         }
         vst3::ParameterInfo past{};
-        EXPECT_NE(c.getParameterInfo(std::int32_t(v.exposed.size() + 1), past), vst3::resultOk);
+        EXPECT_NE(c.getParameterInfo(std::int32_t(v.exposed.size() + 2), past), vst3::resultOk);
     }
 }
 

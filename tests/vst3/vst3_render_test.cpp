@@ -7,6 +7,7 @@
 #include "../support/SameBits.h"
 #include "../support/SoundFile.h"
 #include "Vst3Host.h"
+#include "core/Presets.h"
 
 #include <gtest/gtest.h>
 
@@ -33,14 +34,14 @@ Channels inputOf(std::uint32_t channels) {
     return input;
 }
 
-// `orvane render` of the input with this variant's settings (and `more` words), interleaved.
-std::vector<float> reference(const Channels& input, int rate,
-                             const std::vector<std::string>& more) {
+// `orvane render` of the input with this variant's settings, or the values given, (and `more`
+// words), interleaved.
+std::vector<float> reference(const Channels& input, int rate, const std::vector<std::string>& more,
+                             const ParameterVector& values = settings()) {
     const TempFolder folder;
     EXPECT_TRUE(writeSoundFile(folder / "in.wav", input, rate));
     std::vector<std::string> words = {"render", ORVANE_BUNDLE, folder / "in.wav",
                                       folder / "out.wav"};
-    const ParameterVector values = settings();
     for (const std::uint32_t p : variant.exposed) {
         words.insert(words.end(),
                      {"--set", std::string(definitions[p].name) + "=" + std::to_string(values[p])});
@@ -221,6 +222,26 @@ TEST(Vst3Render, RampsSentAsEachBlocksLastPointGlide) {
     EXPECT_NEAR(
         c.normalizedParamToPlain(parameter::output, c.getParamNormalized(parameter::output)), 12,
         1e-6);
+}
+
+// Each preset chosen through the program-change parameter, over other settings, renders what
+// `orvane render --set` of the preset's values renders.
+TEST(Vst3Render, APresetChosenRendersWhatOrvaneRenderRendersOfItsValues) {
+    const Vst3Module module(Vst3Module::builtModule());
+    const Channels input = inputOf(2);
+    for (std::size_t k = 0; k < presets.size(); ++k) {
+        SCOPED_TRACE(std::string(presets[k].name));
+        const std::vector<float> expected =
+            reference(input, 48000, {}, presetValues(presets[k], variant));
+        Vst3Instance instance(module, std::string(variant.name), 2);
+        setUp(instance);
+        ASSERT_EQ(instance.controller().setParamNormalized(1001, double(k) / (presets.size() - 1)),
+                  vst3::resultOk);
+        const std::vector<float> got =
+            render(instance, input, expected.size() / 2, 1024,
+                   [](std::size_t, std::size_t) { return std::vector<Point>{}; });
+        EXPECT_EQ(differing(got, expected), 0u);
+    }
 }
 
 // From the bypass point's frame the input passes unchanged; before it, the effect's sound.

@@ -7,6 +7,7 @@
 #include "vst3/abi/Factory.h"
 #include "vst3/abi/Processor.h"
 #include "vst3/abi/Stream.h"
+#include "vst3/abi/Units.h"
 #include "vst3/abi/View.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@ const Identifier identifiers[] = {
     {"IParameterChanges", vst3::iidIParameterChanges, "A47796630BB64A56B44384A8466FEB9D"},
     {"IComponentHandler", vst3::iidIComponentHandler, "93A0BEA30BD045DB8E890B0CC1E46AC6"},
     {"IEditController", vst3::iidIEditController, "DCD7BBE37742448DA874AACC979C759E"},
+    {"IUnitInfo", vst3::iidIUnitInfo, "3D4BD6B5913A4FD2A886E768A5EB92C1"},
     {"IConnectionPoint", vst3::iidIConnectionPoint, "70A4156F6E6E4026989148BFAA60D8D1"},
     {"IPlugView", vst3::iidIPlugView, "5BC32507D06049EAA6151B522B755B29"},
     {"IPlugFrame", vst3::iidIPlugFrame, "367FAF01AFA946938D4DA2A0ED0882A3"},

@@ -10,6 +10,7 @@
 #include "vst3/abi/Factory.h"
 #include "vst3/abi/Processor.h"
 #include "vst3/abi/Stream.h"
+#include "vst3/abi/Units.h"
 #include "vst3/abi/View.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +189,36 @@ public:
     IPlugView* createView(FIDString) override { return note(this, "createView"); }
 };
 
+class Units final : public Recorder<IUnitInfo> {
+public:
+    std::int32_t getUnitCount() override { return note(this, "getUnitCount"); }
+    tresult getUnitInfo(std::int32_t, UnitInfo&) override { return note(this, "getUnitInfo"); }
+    std::int32_t getProgramListCount() override { return note(this, "getProgramListCount"); }
+    tresult getProgramListInfo(std::int32_t, ProgramListInfo&) override {
+        return note(this, "getProgramListInfo");
+    }
+    tresult getProgramName(ProgramListID, std::int32_t, String128) override {
+        return note(this, "getProgramName");
+    }
+    tresult getProgramInfo(ProgramListID, std::int32_t, const char*, String128) override {
+        return note(this, "getProgramInfo");
+    }
+    tresult hasProgramPitchNames(ProgramListID, std::int32_t) override {
+        return note(this, "hasProgramPitchNames");
+    }
+    tresult getProgramPitchName(ProgramListID, std::int32_t, std::int16_t, String128) override {
+        return note(this, "getProgramPitchName");
+    }
+    UnitID getSelectedUnit() override { return note(this, "getSelectedUnit"); }
+    tresult selectUnit(UnitID) override { return note(this, "selectUnit"); }
+    tresult getUnitByBus(std::int32_t, std::int32_t, std::int32_t, std::int32_t, UnitID&) override {
+        return note(this, "getUnitByBus");
+    }
+    tresult setUnitProgramData(std::int32_t, std::int32_t, IBStream*) override {
+        return note(this, "setUnitProgramData");
+    }
+};
+
 class Connection final : public Recorder<IConnectionPoint> {
 public:
     tresult connect(IConnectionPoint*) override { return note(this, "connect"); }
@@ -279,6 +310,7 @@ Queue queue;
 Changes changes;
 Handler handler;
 Controller controller;
+Units units;
 Connection connection;
 View view;
 Frame frame;
@@ -319,6 +351,11 @@ const Case cases[] = {
       "getParameterInfo", "getParamStringByValue", "getParamValueByString",
       "normalizedParamToPlain", "plainParamToNormalized", "getParamNormalized",
       "setParamNormalized", "setComponentHandler", "createView"}},
+    {"IUnitInfo",
+     as<IUnitInfo>(units),
+     {"getUnitCount", "getUnitInfo", "getProgramListCount", "getProgramListInfo", "getProgramName",
+      "getProgramInfo", "hasProgramPitchNames", "getProgramPitchName", "getSelectedUnit",
+      "selectUnit", "getUnitByBus", "setUnitProgramData"}},
     {"IConnectionPoint", as<IConnectionPoint>(connection), {"connect", "disconnect", "notify"}},
     {"IPlugView",
      as<IPlugView>(view),

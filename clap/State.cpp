@@ -39,9 +39,7 @@ bool Plugin::load(const clap_istream_t& stream) {
 }
 
 bool Plugin::load(const ParameterVector& values) {
-    std::array<double, parameterCount> saved{};
-    std::copy(values.begin(), values.end(), saved.begin());
-    return loaded(instance.load(saved));
+    return loaded(instance.load(values));
 }
 
 bool Plugin::loaded(bool taken) {

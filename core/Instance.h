@@ -143,6 +143,13 @@ public:
         return true;
     }
 
+    // Host thread. Nine values held as floats (a preset's), checked and taken as a state's.
+    bool load(const ParameterVector& values) {
+        std::array<double, parameterCount> saved{};
+        std::copy(values.begin(), values.end(), saved.begin());
+        return load(saved);
+    }
+
     // Host thread. A saved state with its bypass, as load; the bypass is set as setBypassed sets
     // it, so that it too reads back at once.
     bool load(const std::array<double, parameterCount>& saved, bool bypass) {

@@ -113,10 +113,7 @@ vst3::tresult Plugin::choose(vst3::ParamValue fraction) {
     if (!index) {
         return vst3::invalidArgument;
     }
-    const ParameterVector values = presetValues(presets[*index], variant());
-    std::array<double, parameterCount> saved{};
-    std::copy(values.begin(), values.end(), saved.begin());
-    if (!instance.load(saved)) {
+    if (!instance.load(presetValues(presets[*index], variant()))) {
         return vst3::resultFalse;
     }
     program = *index;

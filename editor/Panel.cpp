@@ -2,6 +2,7 @@
 
 #include "core/Parameters.h"
 #include "editor/Finish.h"
+#include "editor/Lamp.h"
 #include "editor/Layout.h"
 #include "editor/Regions.h"
 #include "editor/StaticPanel.h"
@@ -52,6 +53,7 @@ void Panel::refresh() {
     if (!connection) {
         return;
     }
+    const Shown before = shown();
     // A failed read leaves the previous value.
     for (const std::uint32_t id : variant_.exposed) {
         connection->readParameter(id, values[id]);
@@ -74,7 +76,28 @@ void Panel::refresh() {
     }
     displayVU = std::fmaf(target - displayVU, vuSmoothing, displayVU);
     reductionDb = meters[1];
-    setNeedsDisplay(true);
+    redrawChanges(before);
+}
+
+void Panel::redrawChanges(const Shown& before) {
+    if ((before.values[parameter::lowCut] >= 0.5f) != (values[parameter::lowCut] >= 0.5f)) {
+        setNeedsDisplayInRect(lowCutSwitchArea);
+    }
+    for (std::size_t i = 0; i < variant_.knobs().size(); ++i) {
+        const std::uint32_t id = variant_.knobs()[i];
+        if (before.values[id] != values[id]) {
+            setNeedsDisplayInRect(knobArea(variant_, i));
+        }
+        if (id == parameter::level && lampLit(before.reductionDb) != lampLit(reductionDb)) {
+            setNeedsDisplayInRect(lampArea(knobCentre(variant_, i).x));
+        }
+    }
+    const gfx::Point from = needleTip(before.displayVU), to = needleTip(displayVU);
+    if (from.x != to.x || from.y != to.y) {
+        // The needle leaves where it stood and covers where it now stands.
+        setNeedsDisplayInRect(needleArea(before.displayVU));
+        setNeedsDisplayInRect(needleArea(displayVU));
+    }
 }
 
 void Panel::viewDidMoveToWindow() {

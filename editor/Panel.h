@@ -53,9 +53,23 @@ public:
 private:
     friend struct PanelProbe;
 
+    // What the panel shows that a poll or a turn can change.
+    struct Shown {
+        ParameterVector values;
+        float displayVU;
+        float reductionDb;
+    };
+    Shown shown() const { return {values, displayVU, reductionDb}; }
+    // Asks for the parts whose pixels differ between what was shown before and what is now.
+    void redrawChanges(const Shown& before);
+
     void drawLowCutSwitch() const;
     void drawKnobs() const;
     void drawNeedle() const;
+    // Where the needle and its shadow fall from the pivot to the tip for a reading.
+    static gfx::Rect needleArea(float vu);
+    // The meter's window, outside which no needle is drawn.
+    static gfx::Rect meterWindowArea();
 
     const Variant& variant_;
     std::unique_ptr<Connection> connection;

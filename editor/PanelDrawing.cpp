@@ -8,6 +8,7 @@
 #include "editor/Panel.h"
 #include "editor/Primitives.h"
 #include "editor/Readout.h"
+#include "editor/Regions.h"
 #include "editor/Shapes.h"
 #include "orvane/Product.h"
 #include "platform/gfx/Context.h"
@@ -28,7 +29,6 @@ constexpr Rect switchBezel{lowCutX - 17, 151, 34, 34};
 constexpr Rect switchSocket{lowCutX - 10.5, 157.5, 21, 21};
 // Hardware artwork the switch bezel and the knob wells share.
 constexpr Rect bezelSource = finish::knobWell;
-constexpr double lampY = 94;
 constexpr const char* version = product::version;
 
 gfx::Color srgb(int r, int g, int b) {
@@ -58,11 +58,29 @@ void drawReductionLamp(double cx, float reduction) {
 } // namespace
 
 void Panel::drawRect(gfx::Rect) {
+    // The window clips to what it redraws; a part away from it costs nothing to skip.
     staticPanel->draw(bounds());
-    drawLowCutSwitch();
+    if (needsToDrawRect(lowCutSwitchArea)) {
+        drawLowCutSwitch();
+    }
     drawKnobs();
-    drawNeedle();
-    caption(version, 1042, 278, 8, 0xBBAE94, 0.7, false, true);
+    if (needsToDrawRect(meterWindowArea())) {
+        drawNeedle();
+    }
+    if (needsToDrawRect(versionArea)) {
+        caption(version, versionPlace.x, versionPlace.y, 8, 0xBBAE94, 0.7, false, true);
+    }
+}
+
+gfx::Rect Panel::meterWindowArea() {
+    return meterRect(finish::meterWindow);
+}
+
+gfx::Rect Panel::needleArea(float vu) {
+    const Point pivot = meterPoint(finish::needlePivot), tip = needleTip(vu);
+    // The needle's line and its shadow, which falls 0.8 right and down, with their widths.
+    const double left = std::min(pivot.x, tip.x) - 2, top = std::min(pivot.y, tip.y) - 2;
+    return {left, top, std::max(pivot.x, tip.x) + 3 - left, std::max(pivot.y, tip.y) + 3 - top};
 }
 
 void Panel::drawLowCutSwitch() const {
@@ -109,11 +127,13 @@ void Panel::drawKnobs() const {
         const std::uint32_t id = variant_.knobs()[i];
         const float v = values[id];
         const double cx = knobCentre(variant_, i).x;
-        knobFrame(knobPosition(id, v))
-            ->draw({cx - knobImageSize.width / 2, knobCentreY - knobImageSize.height / 2,
-                    knobImageSize.width, knobImageSize.height});
-        caption(readout(id, v), cx, 238, 11, 0xCFBA93, 0.1, false, true);
-        if (id == parameter::level) {
+        if (needsToDrawRect(knobArea(variant_, i))) {
+            knobFrame(knobPosition(id, v))
+                ->draw({cx - knobImageSize.width / 2, knobCentreY - knobImageSize.height / 2,
+                        knobImageSize.width, knobImageSize.height});
+            caption(readout(id, v), cx, 238, 11, 0xCFBA93, 0.1, false, true);
+        }
+        if (id == parameter::level && needsToDrawRect(lampArea(cx))) {
             drawReductionLamp(cx, reductionDb);
         }
     }

@@ -83,10 +83,11 @@ void Panel::gesture(std::uint32_t id, bool begin) {
 
 void Panel::setValue(float value, std::uint32_t id) {
     value = clampToRange(id, value);
+    const Shown before = shown();
     if (connection && connection->setParameter(id, value)) {
         values[id] = value;
     }
-    setNeedsDisplay(true);
+    redrawChanges(before);
 }
 
 std::string Panel::stringForToolTip(ui::View&, ui::ToolTipTag, gfx::Point, void* userData) {

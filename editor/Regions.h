@@ -21,4 +21,25 @@ constexpr gfx::Rect knobToolTipRegion(const Variant& v, std::size_t i) {
     return {knobCentre(v, i).x - 42, 110, 84, 144};
 }
 
+// Where each moving part of the panel leaves ink, its shadow and edges included: a change of the
+// part is drawn again there, and a redraw of other pixels skips the parts whose ink is elsewhere.
+
+// The LOW CUT switch: its bezel and the bezel's shadow, its lever and ball, and the light below.
+inline constexpr gfx::Rect lowCutSwitchArea{lowCutX - 28, 136, 56, 70};
+
+// Knob i of the variant's knobs and its readout.
+constexpr gfx::Rect knobArea(const Variant& v, std::size_t i) {
+    return {knobCentre(v, i).x - 44, 130, 88, 128};
+}
+
+// The gain-reduction lamp above the knob centred at x, and its glow.
+inline constexpr double lampY = 94;
+constexpr gfx::Rect lampArea(double x) {
+    return {x - 24, lampY - 24, 48, 48};
+}
+
+// The version printed in the bottom-right corner.
+inline constexpr gfx::Point versionPlace{1042, 278};
+inline constexpr gfx::Rect versionArea{versionPlace.x - 52, versionPlace.y - 6, 104, 20};
+
 } // namespace orvane::editor

@@ -1,6 +1,5 @@
 #include "GtkEditorWindow.h"
 
-#include "platform/gfx/Context.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/View.h"
 
@@ -32,15 +31,21 @@ std::uint32_t modifiers(unsigned state) {
 
 struct GtkEditorWindow::Signals {
     static gboolean draw(GtkWidget* widget, cairo_t* cr, gpointer self) {
-        // GTK's context is in points with the screen's scale in its device; ours wants pixels.
+        auto& w = *static_cast<GtkEditorWindow*>(self);
         const int scale = gtk_widget_get_scale_factor(widget);
+        w.updatePicture(scale);
+        const gfx::Bitmap* picture = w.picture();
+        if (picture == nullptr) {
+            return TRUE;
+        }
+        // GTK's context is in points with the screen's scale in its device, and clipped to what
+        // GTK redraws: the parts the view asked for and those the screen lost. The picture is in
+        // pixels.
         cairo_save(cr);
         cairo_scale(cr, 1.0 / scale, 1.0 / scale);
-        {
-            gfx::Context context(cr, scale);
-            gfx::CurrentContext current(context);
-            static_cast<GtkEditorWindow*>(self)->drawContent();
-        }
+        cairo_set_source_surface(cr, picture->surface(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_paint(cr);
         cairo_restore(cr);
         return TRUE;
     }
@@ -156,9 +161,11 @@ void GtkEditorWindow::run() {
     g_source_remove(terminate);
 }
 
-void GtkEditorWindow::viewNeedsDisplay(ui::View&) {
+void GtkEditorWindow::displayNeeded(gfx::Rect topDown) {
     if (area != nullptr) {
-        gtk_widget_queue_draw(area);
+        const int x = int(std::floor(topDown.x)), y = int(std::floor(topDown.y));
+        gtk_widget_queue_draw_area(area, x, y, int(std::ceil(topDown.maxX())) - x,
+                                   int(std::ceil(topDown.maxY())) - y);
     }
 }
 

@@ -23,9 +23,9 @@ public:
     // SIGINT or SIGTERM.
     void run();
 
-    void viewNeedsDisplay(ui::View&) override;
-
 private:
+    void displayNeeded(gfx::Rect topDown) override;
+
     struct Signals;
     friend struct Signals;
 

@@ -2,7 +2,6 @@
 
 #include "x11/ErrorTrap.h"
 
-#include "platform/gfx/Context.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/View.h"
 
@@ -72,7 +71,6 @@ X11Window::X11Window(Display* display, unsigned long parent, std::shared_ptr<ui:
         return;
     }
     screen_ = cairo_xlib_surface_create(display_, window_, created.visual, width_, height_);
-    picture_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
     XMapWindow(display_, window_);
     XFlush(display_);
     // The run loop's clock follows the monotonic clock from here on, before the view's timers
@@ -86,7 +84,6 @@ X11Window::~X11Window() {
     {
         ErrorTrap trap(display_);
         toolTip_.reset();
-        cairo_surface_destroy(picture_);
         cairo_surface_destroy(screen_);
         if (!destroyed_) {
             XDestroyWindow(display_, window_);
@@ -131,16 +128,18 @@ void X11Window::idle() {
         // Shown or not, the pointer has to move before another look.
         hover_.reset();
     }
-    if (dirty_ && !destroyed_) {
+    if (!destroyed_ && (needsDisplay() || !exposed_.empty())) {
         paint();
     }
 }
 
 void X11Window::handle(const XEvent& event) {
     switch (event.type) {
-    case Expose:
-        dirty_ = true;
+    case Expose: {
+        const XExposeEvent& e = event.xexpose;
+        exposed_.push_back({e.x, e.y, e.width, e.height});
         break;
+    }
     case DestroyNotify:
         destroyed_ = destroyed_ || event.xdestroywindow.window == window_;
         break;
@@ -206,22 +205,20 @@ std::optional<std::string> X11Window::toolTipAt(gfx::Point topDown) const {
 }
 
 void X11Window::paint() {
-    dirty_ = false;
-    cairo_t* cr = cairo_create(picture_);
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    {
-        gfx::Context context(cr, scale_);
-        gfx::CurrentContext current(context);
-        drawContent();
+    std::vector<gfx::PixelBox> boxes = updatePicture(scale_);
+    boxes.insert(boxes.end(), exposed_.begin(), exposed_.end());
+    exposed_.clear();
+    const gfx::Bitmap* drawn = picture();
+    if (boxes.empty() || drawn == nullptr) {
+        return;
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(picture_);
-
-    cr = cairo_create(screen_);
+    cairo_t* cr = cairo_create(screen_);
+    for (const gfx::PixelBox& box : boxes) {
+        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+    }
+    cairo_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, picture_, 0, 0);
+    cairo_set_source_surface(cr, drawn->surface(), 0, 0);
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(screen_);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 typedef struct _XDisplay Display;
 typedef union _XEvent XEvent;
@@ -43,12 +44,11 @@ public:
     // Maps or unmaps the window in the host's.
     void setVisible(bool visible);
 
-    void viewNeedsDisplay(ui::View&) override { dirty_ = true; }
-
 private:
     X11Window(Display* display, unsigned long parent, std::shared_ptr<ui::View> view,
               double pixelScale);
     void handle(const XEvent& event);
+    // Draws what changed into the picture, and puts it and what the server lost on the screen.
     void paint();
     // The pointer moved to a point of the view without a button held, or left (nothing).
     void hover(std::optional<gfx::Point> at, int rootX = 0, int rootY = 0);
@@ -58,10 +58,11 @@ private:
     unsigned long window_ = 0;
     double scale_;
     int width_, height_;
-    // The view is drawn here first, as an offscreen window draws it, and then copied in one go.
-    cairo_surface_t* picture_ = nullptr;
+    // The window's picture is drawn first, as an offscreen window draws it, and its changed
+    // pixels then copied here.
     cairo_surface_t* screen_ = nullptr;
-    bool dirty_ = true;
+    // Pixels the server has lost since the last paint, to copy again from the picture.
+    std::vector<gfx::PixelBox> exposed_;
     // With the host's window, or never made: nothing more is drawn.
     bool destroyed_ = false;
     bool tracking_ = false;

@@ -39,6 +39,9 @@ Bitmap::Bitmap(Size points, double pixelScale)
           CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(points.width * pixelScale)),
           static_cast<int>(std::ceil(points.height * pixelScale)))) {}
 
+Bitmap::Bitmap(double pixelScale, cairo_surface_t* surface)
+    : pixelScale_(pixelScale), surface_(surface) {}
+
 Bitmap::~Bitmap() {
     cairo_surface_destroy(surface_);
 }
@@ -52,7 +55,39 @@ int Bitmap::pixelHeight() const {
 }
 
 void Bitmap::draw(const std::function<void()>& painter) {
+    paint(cairo_create(surface_), painter);
+}
+
+void Bitmap::draw(const std::function<void()>& painter, std::span<const PixelBox> only) {
+    if (only.empty()) {
+        return;
+    }
     cairo_t* cr = cairo_create(surface_);
+    // Boxes of whole pixels make a clip that covers each pixel all or not at all, so the pixels
+    // inside come out as an unclipped draw makes them.
+    for (const PixelBox& box : only) {
+        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+    }
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    paint(cr, painter);
+}
+
+std::unique_ptr<Bitmap> Bitmap::copy() const {
+    std::unique_ptr<Bitmap> copy(new Bitmap(
+        pixelScale_, cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth(), pixelHeight())));
+    cairo_t* cr = cairo_create(copy->surface_);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, surface_, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(copy->surface_);
+    return copy;
+}
+
+void Bitmap::paint(cairo_t* cr, const std::function<void()>& painter) {
     {
         Context context(cr, pixelScale_);
         CurrentContext current(context);

@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <span>
 
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
 
 namespace gfx {
 
@@ -26,9 +29,18 @@ public:
 
     int pixelWidth() const;
     int pixelHeight() const;
+    double pixelScale() const { return pixelScale_; }
 
     // Runs the painter with a context on this bitmap current, in points, y down.
     void draw(const std::function<void()>& painter);
+    // The same on the given boxes of pixels alone: they are cleared first, and no pixel outside
+    // them changes. Inside them the pixels are what a draw of the whole bitmap would give.
+    void draw(const std::function<void()>& painter, std::span<const PixelBox> only);
+
+    // A bitmap of its own with the same pixels.
+    std::unique_ptr<Bitmap> copy() const;
+    // The pixels as a cairo image surface (premultiplied ARGB32), for a screen to copy from.
+    cairo_surface_t* surface() const { return surface_; }
 
     // The pixel at device coordinates; transparent black outside the bitmap.
     Rgba pixel(int x, int y) const;
@@ -41,6 +53,10 @@ public:
     bool writePng(int descriptor) const;
 
 private:
+    Bitmap(double pixelScale, cairo_surface_t* surface);
+    // Runs the painter on the context, then lets it go.
+    void paint(cairo_t* cr, const std::function<void()>& painter);
+
     double pixelScale_;
     cairo_surface_t* surface_;
 };

@@ -9,9 +9,10 @@ OffscreenWindow::OffscreenWindow(std::shared_ptr<View> content) {
 }
 
 std::unique_ptr<gfx::Bitmap> OffscreenWindow::render(double pixelScale) {
-    auto bitmap = std::make_unique<gfx::Bitmap>(contentSize(), pixelScale);
-    bitmap->draw([this] { drawContent(); });
-    return bitmap;
+    updatePicture(pixelScale);
+    const gfx::Bitmap* drawn = picture();
+    return drawn != nullptr ? drawn->copy()
+                            : std::make_unique<gfx::Bitmap>(gfx::Size{}, pixelScale);
 }
 
 void OffscreenWindow::mouseDown(gfx::Point point, int clickCount, std::uint32_t modifiers) {

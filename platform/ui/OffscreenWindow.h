@@ -14,7 +14,8 @@ class OffscreenWindow : public Window {
 public:
     explicit OffscreenWindow(std::shared_ptr<View> content);
 
-    // Draws the content view into a new bitmap of its size at the pixel scale.
+    // The window's picture at the pixel scale, in a bitmap of its own: what changed since the
+    // last render drawn again (everything at a new scale).
     std::unique_ptr<gfx::Bitmap> render(double pixelScale);
 
     // Mouse events at points of the content area, y down from its top-left. While a button is

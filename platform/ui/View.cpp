@@ -9,10 +9,37 @@ View::View(gfx::Rect frame) : frame_(frame) {}
 View::~View() = default;
 
 void View::setNeedsDisplay(bool needed) {
-    needsDisplay_ = needed;
-    if (needed && window_ != nullptr) {
-        window_->viewNeedsDisplay(*this);
+    if (needed) {
+        setNeedsDisplayInRect(bounds());
+    } else {
+        needsDisplay_ = false;
     }
+}
+
+void View::setNeedsDisplayInRect(gfx::Rect rect) {
+    if (rect.empty()) {
+        return;
+    }
+    needsDisplay_ = true;
+    if (window_ != nullptr) {
+        // The window keeps its content area, where this view sits at the origin, y down.
+        window_->viewNeedsDisplay(
+            *this, isFlipped()
+                       ? rect
+                       : gfx::Rect{rect.x, frame_.height - rect.maxY(), rect.width, rect.height});
+    }
+}
+
+bool View::needsToDrawRect(gfx::Rect rect) const {
+    if (beingDrawn_.empty()) {
+        return true;
+    }
+    for (const gfx::Rect& r : beingDrawn_) {
+        if (gfx::intersects(r, rect)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 gfx::Point View::convertPointFromWindow(gfx::Point p) const {

@@ -58,9 +58,16 @@ public:
     // Whether the click that activates an inactive window also acts on the view.
     virtual bool acceptsFirstMouse(const MouseEvent*) const { return false; }
 
-    // Asks the window to draw the view again soon; the view's drawRect then paints it.
+    // Asks the window to draw the whole view again soon; the view's drawRect then paints it.
+    // False forgets that it was asked.
     void setNeedsDisplay(bool needed);
+    // Asks the window to draw this part of the view again (view coordinates): only its pixels
+    // are drawn afresh, the rest of the window's picture is kept.
+    void setNeedsDisplayInRect(gfx::Rect rect);
     bool needsDisplay() const { return needsDisplay_; }
+    // While the window draws: whether a part of the view (view coordinates) reaches into what is
+    // being drawn, so that drawing it can be skipped when it does not. Always true outside a draw.
+    bool needsToDrawRect(gfx::Rect rect) const;
 
     // A point in window coordinates (null view) in this view's own coordinates.
     gfx::Point convertPointFromWindow(gfx::Point p) const;
@@ -86,6 +93,8 @@ private:
 
     gfx::Rect frame_;
     Window* window_ = nullptr;
+    // What the window is drawing now, in view coordinates; empty outside a draw.
+    std::vector<gfx::Rect> beingDrawn_;
     bool needsDisplay_ = true;
     std::vector<ToolTipRegion> toolTips_;
     ToolTipTag nextTag_ = 1;

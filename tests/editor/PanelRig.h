@@ -25,11 +25,19 @@ struct PanelProbe {
     static float reductionDb(const Panel& p) { return p.reductionDb; }
     static std::optional<std::uint32_t> dragged(const Panel& p) { return p.dragged; }
     static bool hasTimer(const Panel& p) { return p.timer != nullptr; }
+    // Puts readings and values on the panel as a poll would, the panel asking to redraw what
+    // they change.
     static void show(Panel& p, float displayVU, float reductionDb) {
+        const Panel::Shown before = p.shown();
         p.displayVU = displayVU;
         p.reductionDb = reductionDb;
+        p.redrawChanges(before);
     }
-    static void setValue(Panel& p, std::uint32_t id, float value) { p.values[id] = value; }
+    static void setValue(Panel& p, std::uint32_t id, float value) {
+        const Panel::Shown before = p.shown();
+        p.values[id] = value;
+        p.redrawChanges(before);
+    }
 };
 
 // This build's variant's panel on a unit, as the bundle's view factory makes it: with the finish

@@ -188,7 +188,7 @@ TEST(Nameplate, MakersNameClearsBothScrewsAtEveryScale) {
                 drawLegend(l);
             }
         });
-        const gfx::PixelBox text = gfx::boxOf(name, inked);
+        const gfx::InkBox text = gfx::boxOf(name, inked);
         ASSERT_FALSE(text.empty());
         // That is the name the panel shows: every solid pixel of it is in the panel's picture.
         int solid = 0, shown = 0;
@@ -203,7 +203,7 @@ TEST(Nameplate, MakersNameClearsBothScrewsAtEveryScale) {
         EXPECT_GT(solid, 200 * scale * scale);
         EXPECT_EQ(shown, solid);
 
-        std::array<gfx::PixelBox, plateScrews.size()> heads;
+        std::array<gfx::InkBox, plateScrews.size()> heads;
         for (std::size_t i = 0; i < plateScrews.size(); ++i) {
             gfx::Bitmap alone(panelSize, scale);
             const Screw& s = plateScrews[i];

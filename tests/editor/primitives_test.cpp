@@ -79,7 +79,7 @@ TEST_F(Primitives, CaptionsCentreOnXAndHangFromY) {
         };
         Bitmap centred({300, 60}, 2);
         centred.draw([&] { caption("LEVEL 1983", 150, 20, 16, 0xFFFFFF, 1.2, serif, true); });
-        const gfx::PixelBox box = boxOf(centred, inked);
+        const gfx::InkBox box = boxOf(centred, inked);
         ASSERT_FALSE(box.empty());
         // Side bearings and the trailing letter space leave a point or two of slack.
         EXPECT_NEAR((box.left + box.right) / 4.0, 150, 2.5) << serif;
@@ -87,7 +87,7 @@ TEST_F(Primitives, CaptionsCentreOnXAndHangFromY) {
         EXPECT_LT(box.bottom, 2 * (20 + 22));
         Bitmap b({300, 60}, 2);
         b.draw([&] { caption("A", 10, 5, 10, 0xFFFFFF, 0, serif, false); });
-        const gfx::PixelBox letter = boxOf(b, inked);
+        const gfx::InkBox letter = boxOf(b, inked);
         EXPECT_GE(letter.left, 18);
         EXPECT_LE(letter.left, 2 * 10 + 4);
         EXPECT_GE(letter.top, 10);
@@ -97,7 +97,7 @@ TEST_F(Primitives, CaptionsCentreOnXAndHangFromY) {
 TEST_F(Primitives, EngravedDrawsShadowAboveHighlightBelowFaceLast) {
     Bitmap b({80, 80}, 4);
     b.draw([] { engraved("I", 20, 10, 48, 0, false); });
-    const gfx::PixelBox ink = boxOf(b, [](const Bitmap::Rgba& p) { return p.alpha > 200; });
+    const gfx::InkBox ink = boxOf(b, [](const Bitmap::Rgba& p) { return p.alpha > 200; });
     ASSERT_FALSE(ink.empty());
     const int x = (ink.left + ink.right) / 2;
     int first = -1, last = -1;

@@ -30,7 +30,7 @@ TEST(Text, KernWidensTheMeasureAndDrawingStaysInIt) {
 
     Bitmap bitmap({200, 60}, 2);
     bitmap.draw([&] { drawText("HHHH", {50, 10}, spaced); });
-    const PixelBox ink = boxOf(bitmap, [](const Bitmap::Rgba& p) { return p.alpha > 128; });
+    const InkBox ink = boxOf(bitmap, [](const Bitmap::Rgba& p) { return p.alpha > 128; });
     ASSERT_FALSE(ink.empty()) << "no ink";
     const int left = ink.left, right = ink.right, top = ink.top, bottom = ink.bottom;
     EXPECT_GE(left, 100);

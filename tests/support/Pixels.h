@@ -48,14 +48,15 @@ inline Bitmap::Rgba rgba(const Color& c) {
     return {eight(c.red), eight(c.green), eight(c.blue), 255};
 }
 
-// The device-pixel box of the pixels that pass a test, or an empty box (right < left).
-struct PixelBox {
+// The device-pixel box, edges included, of the pixels that pass a test, or an empty box (right <
+// left).
+struct InkBox {
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
     bool empty() const { return right < left; }
 };
 
-inline PixelBox boxOf(const Bitmap& b, const std::function<bool(const Bitmap::Rgba&)>& inked) {
-    PixelBox box;
+inline InkBox boxOf(const Bitmap& b, const std::function<bool(const Bitmap::Rgba&)>& inked) {
+    InkBox box;
     for (int y = 0; y < b.pixelHeight(); ++y) {
         for (int x = 0; x < b.pixelWidth(); ++x) {
             if (inked(b.pixel(x, y))) {

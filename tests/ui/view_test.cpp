@@ -115,7 +115,7 @@ TEST(View, HearsEveryMoveBetweenWindows) {
 TEST(View, NeedsDisplayReachesTheWindow) {
     struct Watching : ui::OffscreenWindow {
         using OffscreenWindow::OffscreenWindow;
-        void viewNeedsDisplay(ui::View&) override { ++requests; }
+        void displayNeeded(gfx::Rect) override { ++requests; }
         int requests = 0;
     };
     auto probe = std::make_shared<Probe>(true);

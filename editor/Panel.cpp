@@ -4,6 +4,7 @@
 #include "editor/Finish.h"
 #include "editor/Lamp.h"
 #include "editor/Layout.h"
+#include "editor/PanelLayers.h"
 #include "editor/Regions.h"
 #include "editor/StaticPanel.h"
 
@@ -32,7 +33,8 @@ void* toolTipData(std::uint32_t id) {
 Panel::Panel(const Variant& variant, std::unique_ptr<Connection> source,
              const std::filesystem::path& resources)
     : View({0, 0, panelSize.width, panelSize.height}), variant_(variant),
-      connection(std::move(source)), values(defaultValues) {
+      connection(std::move(source)), values(defaultValues),
+      layers(std::make_unique<Layers>(variant)) {
     // Once per process: the first panel's folder stands for every later one.
     finishImages(resources);
     staticPanel = makeStaticPanel(variant_);

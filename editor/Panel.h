@@ -63,9 +63,11 @@ private:
     // Asks for the parts whose pixels differ between what was shown before and what is now.
     void redrawChanges(const Shown& before);
 
-    void drawLowCutSwitch() const;
-    void drawKnobs() const;
-    void drawNeedle() const;
+    // The moving parts, each as its layer holds it.
+    static void drawLowCutSwitch(bool on);
+    static void drawReductionLamp(double cx, float lit);
+    static void drawReadout(const std::string& text, double cx);
+    static void drawNeedle(gfx::Point tip);
     // Where the needle and its shadow fall from the pivot to the tip for a reading.
     static gfx::Rect needleArea(float vu);
     // The meter's window, outside which no needle is drawn.
@@ -81,6 +83,9 @@ private:
     double startY = 0;
     float displayVU = -55;
     float reductionDb = 0; // as last read, shown by the lamp
+    // The moving parts' last drawings, by what each showed.
+    struct Layers;
+    std::unique_ptr<Layers> layers;
 };
 
 } // namespace orvane::editor

@@ -6,11 +6,11 @@
 #include "editor/Layout.h"
 #include "editor/Meter.h"
 #include "editor/Panel.h"
+#include "editor/PanelLayers.h"
 #include "editor/Primitives.h"
 #include "editor/Readout.h"
 #include "editor/Regions.h"
 #include "editor/Shapes.h"
-#include "orvane/Product.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Gradient.h"
 
@@ -29,7 +29,6 @@ constexpr Rect switchBezel{lowCutX - 17, 151, 34, 34};
 constexpr Rect switchSocket{lowCutX - 10.5, 157.5, 21, 21};
 // Hardware artwork the switch bezel and the knob wells share.
 constexpr Rect bezelSource = finish::knobWell;
-constexpr const char* version = product::version;
 
 gfx::Color srgb(int r, int g, int b) {
     return gfx::Color::srgb(r / 255.0, g / 255.0, b / 255.0);
@@ -42,33 +41,38 @@ Rect meterRect(Rect reference) {
     return {a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
-void drawReductionLamp(double cx, float reduction) {
-    const double g = lampLit(reduction);
-    // Translucent discs pile up toward the centre, where all fifteen overlap.
-    for (int n = 22; n >= 8; --n) {
-        fill(Path::oval({cx - n, lampY - n, 2.0 * n, 2.0 * n}), 0xEE9B31, g * 0.015);
-    }
-    gradient(Path::oval({cx - 8, lampY - 8, 16, 16}), 0x998365, 0x382B1E);
-    const Path lens = Path::oval({cx - 5.7, lampY - 5.7, 11.4, 11.4});
-    gradient(lens, lampLensTop, lampLensBottom);
-    fill(lens, lampGlow, g * lampGlowOpacity);
-    fill(Path::oval({cx - 1 - 1.6, lampY - 3.6, 3.2, 3.2}), 0xFFE6AE, 0.27 + g * 0.66);
-}
-
 } // namespace
 
 void Panel::drawRect(gfx::Rect) {
-    // The window clips to what it redraws; a part away from it costs nothing to skip.
+    // The window clips to what it redraws; a part away from it costs nothing to skip. Each moving
+    // part comes from its layer, drawn again only when what it shows changed.
     staticPanel->draw(bounds());
     if (needsToDrawRect(lowCutSwitchArea)) {
-        drawLowCutSwitch();
+        const bool on = values[parameter::lowCut] >= 0.5f;
+        layers->lowCutSwitch.show(on, [on] { drawLowCutSwitch(on); });
     }
-    drawKnobs();
-    if (needsToDrawRect(meterWindowArea())) {
-        drawNeedle();
+    for (std::size_t i = 0; i < variant_.knobs().size(); ++i) {
+        const std::uint32_t id = variant_.knobs()[i];
+        const float v = values[id];
+        const double cx = knobCentre(variant_, i).x;
+        if (needsToDrawRect(knobCapArea(variant_, i))) {
+            const float position = knobPosition(id, v);
+            layers->caps[i].show(position,
+                                 [&] { knobFrame(position)->draw(knobCapArea(variant_, i)); });
+        }
+        if (needsToDrawRect(readoutArea(variant_, i))) {
+            const std::string text = readout(id, v);
+            layers->readouts[i].show(text, [&] { drawReadout(text, cx); });
+        }
+        if (id == parameter::level && needsToDrawRect(lampArea(cx))) {
+            const float g = lampLit(reductionDb);
+            layers->lamp.show(g, [&] { Panel::drawReductionLamp(cx, g); });
+        }
     }
-    if (needsToDrawRect(versionArea)) {
-        caption(version, versionPlace.x, versionPlace.y, 8, 0xBBAE94, 0.7, false, true);
+    const gfx::Rect window = meterWindowArea();
+    if (needsToDrawRect(window)) {
+        const gfx::Point tip = needleTip(displayVU);
+        layers->needle.show(std::pair(tip.x, tip.y), [&] { drawNeedle(tip); });
     }
 }
 
@@ -83,9 +87,23 @@ gfx::Rect Panel::needleArea(float vu) {
     return {left, top, std::max(pivot.x, tip.x) + 3 - left, std::max(pivot.y, tip.y) + 3 - top};
 }
 
-void Panel::drawLowCutSwitch() const {
-    const bool on = values[parameter::lowCut] >= 0.5f;
+void Panel::drawReductionLamp(double cx, float g) {
+    // Translucent discs pile up toward the centre, where all fifteen overlap.
+    for (int n = 22; n >= 8; --n) {
+        fill(Path::oval({cx - n, lampY - n, 2.0 * n, 2.0 * n}), 0xEE9B31, g * 0.015);
+    }
+    gradient(Path::oval({cx - 8, lampY - 8, 16, 16}), 0x998365, 0x382B1E);
+    const Path lens = Path::oval({cx - 5.7, lampY - 5.7, 11.4, 11.4});
+    gradient(lens, lampLensTop, lampLensBottom);
+    fill(lens, lampGlow, g * lampGlowOpacity);
+    fill(Path::oval({cx - 1 - 1.6, lampY - 3.6, 3.2, 3.2}), 0xFFE6AE, 0.27 + g * 0.66);
+}
 
+void Panel::drawReadout(const std::string& text, double cx) {
+    caption(text, cx, readoutY, 11, 0xCFBA93, 0.1, false, true);
+}
+
+void Panel::drawLowCutSwitch(bool on) {
     Path bezel = Path::oval(switchBezel);
     hardwareShadow(bezel, 3, 2);
     gfx::saveGraphicsState();
@@ -122,25 +140,7 @@ void Panel::drawLowCutSwitch() const {
     }
 }
 
-void Panel::drawKnobs() const {
-    for (std::size_t i = 0; i < variant_.knobs().size(); ++i) {
-        const std::uint32_t id = variant_.knobs()[i];
-        const float v = values[id];
-        const double cx = knobCentre(variant_, i).x;
-        if (needsToDrawRect(knobArea(variant_, i))) {
-            knobFrame(knobPosition(id, v))
-                ->draw({cx - knobImageSize.width / 2, knobCentreY - knobImageSize.height / 2,
-                        knobImageSize.width, knobImageSize.height});
-            caption(readout(id, v), cx, 238, 11, 0xCFBA93, 0.1, false, true);
-        }
-        if (id == parameter::level && needsToDrawRect(lampArea(cx))) {
-            drawReductionLamp(cx, reductionDb);
-        }
-    }
-}
-
-void Panel::drawNeedle() const {
-    const Point tip = needleTip(displayVU);
+void Panel::drawNeedle(Point tip) {
     gfx::saveGraphicsState();
     Path::roundedRect(meterRect(finish::meterWindow), 17, 17).addClip();
     const Point pivot = meterPoint(finish::needlePivot);

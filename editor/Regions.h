@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/KnobFrame.h"
 #include "editor/Layout.h"
 #include "platform/gfx/Geometry.h"
 
@@ -27,9 +28,22 @@ constexpr gfx::Rect knobToolTipRegion(const Variant& v, std::size_t i) {
 // The LOW CUT switch: its bezel and the bezel's shadow, its lever and ball, and the light below.
 inline constexpr gfx::Rect lowCutSwitchArea{lowCutX - 28, 136, 56, 70};
 
-// Knob i of the variant's knobs and its readout.
+// Knob i of the variant's knobs, the picture of its cap.
+constexpr gfx::Rect knobCapArea(const Variant& v, std::size_t i) {
+    return {knobCentre(v, i).x - knobImageSize.width / 2, knobCentreY - knobImageSize.height / 2,
+            knobImageSize.width, knobImageSize.height};
+}
+
+// The readout of knob i, centred under it.
+inline constexpr double readoutY = 238;
+constexpr gfx::Rect readoutArea(const Variant& v, std::size_t i) {
+    return {knobCentre(v, i).x - 44, readoutY - 4, 88, 22};
+}
+
+// Knob i and its readout.
 constexpr gfx::Rect knobArea(const Variant& v, std::size_t i) {
-    return {knobCentre(v, i).x - 44, 130, 88, 128};
+    const gfx::Rect cap = knobCapArea(v, i), text = readoutArea(v, i);
+    return {text.x, cap.y, text.width, text.maxY() - cap.y};
 }
 
 // The gain-reduction lamp above the knob centred at x, and its glow.
@@ -37,9 +51,5 @@ inline constexpr double lampY = 94;
 constexpr gfx::Rect lampArea(double x) {
     return {x - 24, lampY - 24, 48, 48};
 }
-
-// The version printed in the bottom-right corner.
-inline constexpr gfx::Point versionPlace{1042, 278};
-inline constexpr gfx::Rect versionArea{versionPlace.x - 52, versionPlace.y - 6, 104, 20};
 
 } // namespace orvane::editor

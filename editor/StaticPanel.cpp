@@ -4,6 +4,7 @@
 #include "editor/Legends.h"
 #include "editor/Primitives.h"
 #include "editor/Shapes.h"
+#include "orvane/Product.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Gradient.h"
 
@@ -147,6 +148,7 @@ bool drawStaticPanel(const Variant& variant) {
     drawLowCutLegends();
     drawKnobPositions(variant);
     drawMeterFace();
+    caption(product::version, 1042, 278, 8, 0xBBAE94, 0.7, false, true);
     return true;
 }
 

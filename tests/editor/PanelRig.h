@@ -33,6 +33,11 @@ struct PanelProbe {
         p.reductionDb = reductionDb;
         p.redrawChanges(before);
     }
+    static void drawLowCutSwitch(bool on) { Panel::drawLowCutSwitch(on); }
+    static void drawReductionLamp(double cx, float lit) { Panel::drawReductionLamp(cx, lit); }
+    static void drawReadout(const std::string& text, double cx) { Panel::drawReadout(text, cx); }
+    static void drawNeedle(gfx::Point tip) { Panel::drawNeedle(tip); }
+    static gfx::Rect meterWindowArea() { return Panel::meterWindowArea(); }
     static void setValue(Panel& p, std::uint32_t id, float value) {
         const Panel::Shown before = p.shown();
         p.values[id] = value;

@@ -385,23 +385,38 @@ void ClapInstance::call(std::uint32_t frames, std::vector<float*>& in, std::vect
 }
 
 void ClapInstance::processPrepared(std::uint32_t frames, std::uint32_t events) {
-    const std::uint32_t count = channels();
-    if (in_.size() != count || in_[0].size() < frames || events_.size() != events) {
-        in_.assign(count, std::vector<float>(frames, 0.25f));
-        out_.assign(count, std::vector<float>(frames));
-        inPointers_.clear();
-        outPointers_.clear();
-        for (std::uint32_t c = 0; c < count; ++c) {
-            inPointers_.push_back(in_[c].data());
-            outPointers_.push_back(out_[c].data());
-        }
-        events_.clear();
-        for (std::uint32_t k = 0; k < events; ++k) {
-            events_.push_back(valueEvent(
-                {std::uint32_t(std::uint64_t(k) * frames / events), 0, double(k * 20 % 100)}));
-        }
+    prepare(frames, events);
+    call(frames, inPointers_, outPointers_, events_);
+}
+
+void ClapInstance::processPrepared(const std::vector<float>& input) {
+    const auto frames = std::uint32_t(input.size());
+    prepare(frames, 0);
+    for (std::vector<float>& channel : in_) {
+        std::copy(input.begin(), input.end(), channel.begin());
     }
     call(frames, inPointers_, outPointers_, events_);
+}
+
+void ClapInstance::prepare(std::uint32_t frames, std::uint32_t events) {
+    // The ports are asked on the thread of the first call only.
+    if (!in_.empty() && in_[0].size() >= frames && events_.size() == events) {
+        return;
+    }
+    const std::uint32_t count = channels();
+    in_.assign(count, std::vector<float>(frames, 0.25f));
+    out_.assign(count, std::vector<float>(frames));
+    inPointers_.clear();
+    outPointers_.clear();
+    for (std::uint32_t c = 0; c < count; ++c) {
+        inPointers_.push_back(in_[c].data());
+        outPointers_.push_back(out_[c].data());
+    }
+    events_.clear();
+    for (std::uint32_t k = 0; k < events; ++k) {
+        events_.push_back(valueEvent(
+            {std::uint32_t(std::uint64_t(k) * frames / events), 0, double(k * 20 % 100)}));
+    }
 }
 
 std::optional<double> ClapInstance::value(clap_id id) const {

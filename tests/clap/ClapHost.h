@@ -110,6 +110,9 @@ public:
     // Buffers and event list (`events` value events spread over the block) prepared once, so
     // that a real-time check sees the plug-in only.
     void processPrepared(std::uint32_t frames, std::uint32_t events = 4);
+    // One block of `input` on every channel, without events, through the same buffers: the
+    // plug-in's work and little of the host's, as a benchmark times it.
+    void processPrepared(const std::vector<float>& input);
 
     std::optional<double> value(clap_id id) const;
     // Every event the plug-in sent out since the last take.
@@ -146,6 +149,9 @@ private:
                                         const std::vector<ParamEvent>& events, bool inPlace);
     void call(std::uint32_t frames, std::vector<float*>& in, std::vector<float*>& out,
               const std::vector<clap_event_param_value_t>& events);
+    // The buffers and events for processPrepared, made when the block or the event count
+    // changes.
+    void prepare(std::uint32_t frames, std::uint32_t events);
 
     static const void* hostExtension(const clap_host_t* host, const char* id);
     static bool pushOut(const clap_output_events_t* list, const clap_event_header_t* event);

@@ -6,10 +6,11 @@
 // The module's panel lives in the module, out of the test's reach. The full draw is of a panel of
 // the test's own, on the values the plug-in holds and the meter readings the module's panel was
 // shown, each in turn long enough to come to rest on, so that its needle rests where the other
-// one does to the last bit: each poll closes a fixed part of the way, and the needle stops on
-// the last value that part still moves. The test knows a reading only where the panel holds it
-// to its range or replaces it: past the top, below the bottom, or bypassed. After a sound that
-// leaves the needle in between, the window is compared again once a known reading follows.
+// one does to the last bit: each poll closes a fixed part of the way, and the needle comes to
+// rest a float's step short of the reading on the side it comes from, whatever way it came. The
+// test knows a reading only where the panel holds it to its range or replaces it: past the top,
+// below the bottom, or bypassed. After a sound that leaves the needle in between, the window is
+// compared again once a known reading follows.
 #include "ClapGuiHost.h"
 #include "core/HostParameters.h"
 #include "core/Parameters.h"
@@ -40,8 +41,8 @@ namespace {
 constexpr double rate = 48000;
 constexpr std::uint32_t block = 4800;
 // The host's polls after a step that moves the meters to a known reading: the needle closes
-// 43 % of the way a poll, and comes to rest on +3 from -55 in about 36; each of the host's polls
-// lasts a little longer than one of the panel's.
+// 43 % of the way a poll, and comes to rest on +3 from -55 in 34. Each of the host's polls
+// lasts longer than one of the panel's, which fires once in each.
 constexpr int restPolls = 40;
 // After a sound to a reading the test does not know: the needle is on its way when the next step
 // comes, and sweeps on from there.
@@ -51,8 +52,8 @@ constexpr int stepPolls = 2;
 // Readings no panel shows as they are: the needle stops at the top or bottom of its scale.
 constexpr float pastTheTop = 100, belowTheBottom = meterRest;
 
-// What the module's panel shows: the values the plug-in holds, and the reading it polls or
-// whether the plug-in is bypassed.
+// What the module's panel polls besides the values: the meters' reading, or that the plug-in is
+// bypassed.
 struct Shown {
     Meters meters;
     bool bypassed;
@@ -75,6 +76,7 @@ class Mirror {
 public:
     void show(const Shown& now) {
         replayed_.now = now;
+        // Well past the 34 polls of the longest way.
         for (int poll = 0; poll < 60; ++poll) {
             panel_->refresh();
         }

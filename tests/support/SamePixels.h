@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace orvane::test {
 
 // A picture's pixels as cairo keeps them, premultiplied ARGB words row by row, to compare by the
@@ -63,8 +65,8 @@ inline void writePicture(const Picture& p, const std::filesystem::path& file) {
 
 // Whether every pixel shown is that of the full draw: every word, or, where the window shows
 // whatever lies under the view's transparent pixels, the colour of its opaque ones. On a
-// difference, the first differing pixel and how many there are, the two written as PNGs named
-// for `what` into the test's temporary folder.
+// difference, the first differing pixel and how many there are, the two written as PNGs into a
+// folder named for the process and `what` in the tests' temporary folder.
 inline ::testing::AssertionResult samePixels(const Picture& shown, const Picture& full,
                                              bool opaqueOnly, const std::string& what) {
     if (shown.width != full.width || shown.height != full.height) {
@@ -83,7 +85,7 @@ inline ::testing::AssertionResult samePixels(const Picture& shown, const Picture
     if (count == 0) {
         return ::testing::AssertionSuccess();
     }
-    std::string name;
+    std::string name = "pixels-" + std::to_string(getpid()) + "-";
     for (const char c : what) {
         name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '-';
     }

@@ -60,7 +60,7 @@ bool Editor::create() {
 void Editor::onFd(int fd) {
     if (ticker_ && fd == ticker_->fd()) {
         ticker_->take();
-        embedded_.run();
+        embedded_.tick();
     } else if (embedded_.watches(fd)) {
         embedded_.run();
     }
@@ -214,7 +214,7 @@ void onTimer(const clap_plugin_t* plugin, clap_id id) {
     Editor& editor = editorOf(plugin);
     if (editor.timer() == id) {
         refusing([&] {
-            editor.embedded().run();
+            editor.embedded().tick();
             return true;
         });
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvane {
 
@@ -17,6 +18,12 @@ inline constexpr float lampFullReduction = 7;
 // How far a reduction in dB lights the lamp, 0 … 1.
 constexpr float lampLit(float reduction) {
     return std::clamp(reduction / lampFullReduction, 0.0f, 1.0f);
+}
+
+// How far the panel draws the lamp lit, in 255 steps: a screen shows no finer change, and the
+// end of a release, fading by ever smaller amounts, would otherwise be drawn at every poll.
+inline float lampShown(float reduction) {
+    return std::round(lampLit(reduction) * 255) / 255;
 }
 
 } // namespace orvane

@@ -34,7 +34,7 @@ Panel::Panel(const Variant& variant, std::unique_ptr<Connection> source,
              const std::filesystem::path& resources)
     : View({0, 0, panelSize.width, panelSize.height}), variant_(variant),
       connection(std::move(source)), values(defaultValues),
-      layers(std::make_unique<Layers>(variant)) {
+      layers(std::make_unique<Layers>(variant.knobs().size())) {
     // Once per process: the first panel's folder stands for every later one.
     finishImages(resources);
     staticPanel = makeStaticPanel(variant_);
@@ -90,7 +90,7 @@ void Panel::redrawChanges(const Shown& before) {
         if (before.values[id] != values[id]) {
             setNeedsDisplayInRect(knobArea(variant_, i));
         }
-        if (id == parameter::level && lampLit(before.reductionDb) != lampLit(reductionDb)) {
+        if (id == parameter::level && lampShown(before.reductionDb) != lampShown(reductionDb)) {
             setNeedsDisplayInRect(lampArea(knobCentre(variant_, i).x));
         }
     }

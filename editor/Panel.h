@@ -68,6 +68,9 @@ private:
     static void drawReductionLamp(double cx, float lit);
     static void drawReadout(const std::string& text, double cx);
     static void drawNeedle(gfx::Point tip);
+    static void drawPivotCover();
+    // Where the cover over the needle's root is.
+    static gfx::Rect pivotCoverArea();
     // Where the needle and its shadow fall from the pivot to the tip for a reading.
     static gfx::Rect needleArea(float vu);
     // The meter's window, outside which no needle is drawn.

@@ -49,30 +49,33 @@ void Panel::drawRect(gfx::Rect) {
     staticPanel->draw(bounds());
     if (needsToDrawRect(lowCutSwitchArea)) {
         const bool on = values[parameter::lowCut] >= 0.5f;
-        layers->lowCutSwitch.show(on, [on] { drawLowCutSwitch(on); });
+        layers->lowCutSwitch.show(on, lowCutSwitchArea, [on] { drawLowCutSwitch(on); });
     }
     for (std::size_t i = 0; i < variant_.knobs().size(); ++i) {
         const std::uint32_t id = variant_.knobs()[i];
         const float v = values[id];
         const double cx = knobCentre(variant_, i).x;
-        if (needsToDrawRect(knobCapArea(variant_, i))) {
+        const Rect cap = knobCapArea(variant_, i), text = readoutArea(variant_, i);
+        if (needsToDrawRect(cap)) {
             const float position = knobPosition(id, v);
-            layers->caps[i].show(position,
-                                 [&] { knobFrame(position)->draw(knobCapArea(variant_, i)); });
+            layers->caps[i].show(position, cap, [&] { knobFrame(position)->draw(cap); });
         }
-        if (needsToDrawRect(readoutArea(variant_, i))) {
-            const std::string text = readout(id, v);
-            layers->readouts[i].show(text, [&] { drawReadout(text, cx); });
+        if (needsToDrawRect(text)) {
+            const std::string shown = readout(id, v);
+            layers->readouts[i].show(shown, text, [&] { drawReadout(shown, cx); });
         }
         if (id == parameter::level && needsToDrawRect(lampArea(cx))) {
-            const float g = lampLit(reductionDb);
-            layers->lamp.show(g, [&] { Panel::drawReductionLamp(cx, g); });
+            const float lit = lampShown(reductionDb);
+            layers->lamp.show(lit, lampArea(cx), [&] { drawReductionLamp(cx, lit); });
         }
     }
-    const gfx::Rect window = meterWindowArea();
-    if (needsToDrawRect(window)) {
-        const gfx::Point tip = needleTip(displayVU);
-        layers->needle.show(std::pair(tip.x, tip.y), [&] { drawNeedle(tip); });
+    const Rect needle = needleArea(displayVU);
+    if (needsToDrawRect(needle)) {
+        const Point tip = needleTip(displayVU);
+        layers->needle.show(std::pair(tip.x, tip.y), needle, [tip] { drawNeedle(tip); });
+    }
+    if (needsToDrawRect(pivotCoverArea())) {
+        layers->pivotCover.show(true, pivotCoverArea(), [] { drawPivotCover(); });
     }
 }
 
@@ -142,12 +145,22 @@ void Panel::drawLowCutSwitch(bool on) {
 
 void Panel::drawNeedle(Point tip) {
     gfx::saveGraphicsState();
-    Path::roundedRect(meterRect(finish::meterWindow), 17, 17).addClip();
+    Path::roundedRect(meterWindowArea(), 17, 17).addClip();
     const Point pivot = meterPoint(finish::needlePivot);
     strokeLine({pivot.x + 0.8, pivot.y + 0.8}, {tip.x + 0.8, tip.y + 0.8}, 0x493019, 1.6, 0.32);
     strokeLine(pivot, tip, 0x21170C, 1.05, 1.0);
+    gfx::restoreGraphicsState();
+}
+
+Rect Panel::pivotCoverArea() {
+    return meterRect(finish::pivotCover);
+}
+
+void Panel::drawPivotCover() {
     // The meter's pivot cover, painted again over the needle's root: a dome with a flat base.
-    const Rect cover = meterRect(finish::pivotCover);
+    gfx::saveGraphicsState();
+    Path::roundedRect(meterWindowArea(), 17, 17).addClip();
+    const Rect cover = pivotCoverArea();
     Path::oval({cover.x, cover.y, cover.width, 2 * cover.height}).addClip();
     material(cover, finish::pivotCover, 1.0, CompositingOperation::sourceOver,
              FinishSource::hardware);

@@ -2,9 +2,7 @@
 
 #include "editor/Panel.h"
 #include "editor/PartLayer.h"
-#include "editor/Regions.h"
 
-#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,23 +10,18 @@
 namespace orvane::editor {
 
 // Each moving part's layer, by what it shows: the switch by its position, a knob's cap by its
-// travel, a readout by its text, the lamp by how brightly it is lit, the needle by its tip.
+// travel, a readout by its text, the lamp by how brightly it is lit, the needle by its tip. The
+// pivot cover over the needle's root never changes; a layer of its own spares drawing it from
+// the finish at every swing.
 struct Panel::Layers {
-    explicit Layers(const Variant& variant) {
-        for (std::size_t i = 0; i < variant.knobs().size(); ++i) {
-            caps.emplace_back(knobCapArea(variant, i));
-            readouts.emplace_back(readoutArea(variant, i));
-            if (variant.knobs()[i] == parameter::level) {
-                lamp = PartLayer<float>(lampArea(knobCentre(variant, i).x));
-            }
-        }
-    }
+    explicit Layers(std::size_t knobs) : caps(knobs), readouts(knobs) {}
 
-    PartLayer<bool> lowCutSwitch{lowCutSwitchArea};
+    PartLayer<bool> lowCutSwitch;
     std::vector<PartLayer<float>> caps;
     std::vector<PartLayer<std::string>> readouts;
-    PartLayer<float> lamp{{}};
-    PartLayer<std::pair<double, double>> needle{Panel::meterWindowArea()};
+    PartLayer<float> lamp;
+    PartLayer<std::pair<double, double>> needle;
+    PartLayer<bool> pivotCover;
 };
 
 } // namespace orvane::editor

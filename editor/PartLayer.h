@@ -15,13 +15,12 @@ namespace orvane::editor {
 template <class Key>
 class PartLayer {
 public:
-    explicit PartLayer(gfx::Rect area) : area_(area) {}
-
-    // Lays the part on the current context as `paint` draws it for `key`.
+    // Lays the part on the current context as `paint` draws it for `key`, inside `area`, which
+    // must hold all its ink and be the same whenever the key is.
     template <class Paint>
-    void show(const Key& key, const Paint& paint) {
-        if (!layer_ || !(key == key_) || !layer_->fits(area_)) {
-            layer_ = std::make_unique<gfx::Layer>(area_);
+    void show(const Key& key, gfx::Rect area, const Paint& paint) {
+        if (!layer_ || !(key == key_) || !layer_->fits(area)) {
+            layer_ = std::make_unique<gfx::Layer>(area);
             layer_->draw(paint);
             key_ = key;
         }
@@ -31,7 +30,6 @@ public:
     std::size_t bytes() const { return layer_ ? layer_->bytes() : 0; }
 
 private:
-    gfx::Rect area_;
     std::unique_ptr<gfx::Layer> layer_;
     Key key_{};
 };

@@ -166,13 +166,16 @@ vst3::tresult View::setContentScaleFactor(float factor) {
 
 void View::onTimer() {
     refusing([&] {
-        editor_.run();
+        editor_.tick();
         return vst3::resultOk;
     });
 }
 
 void View::onFDIsSet(int) {
-    onTimer();
+    refusing([&] {
+        editor_.run();
+        return vst3::resultOk;
+    });
 }
 
 void View::resize(std::uint32_t width, std::uint32_t height) {

@@ -85,9 +85,15 @@ void EmbeddedEditor::setVisible(bool visible) {
     }
 }
 
+void EmbeddedEditor::tick() {
+    if (window_) {
+        window_->idle(watched_ < 0);
+    }
+}
+
 void EmbeddedEditor::run() {
     if (window_) {
-        window_->idle();
+        window_->idle(true);
     }
 }
 

@@ -61,6 +61,9 @@ public:
     unsigned long xid() const;
     void setVisible(bool visible);
 
+    // The host's timer: fires the view's timers that are due and draws, and handles the window's
+    // events unless the host watches its connection, which calls run() when events come.
+    void tick();
     // Handles the window's events, fires the view's timers that are due and draws.
     void run();
     // Whether the host watches `fd` for the editor: the X connection of the window open.

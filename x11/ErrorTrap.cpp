@@ -29,7 +29,7 @@ ErrorTrap::ErrorTrap(Display* display) : display_(display), outer_(Traps::innerm
 }
 
 ErrorTrap::~ErrorTrap() {
-    XSync(display_, False);
+    settle();
     Traps::innermost = outer_;
     if (outer_ == nullptr) {
         XSetErrorHandler(Traps::host);
@@ -38,8 +38,16 @@ ErrorTrap::~ErrorTrap() {
 }
 
 bool ErrorTrap::caught() {
-    XSync(display_, False);
+    settle();
     return caught_;
+}
+
+void ErrorTrap::settle() {
+    // Only a request the server has not answered yet can still fail: with none outstanding, a
+    // round trip to the server would only cost its wait, at every idle of an editor at rest.
+    if (XNextRequest(display_) - 1 > XLastKnownRequestProcessed(display_)) {
+        XSync(display_, False);
+    }
 }
 
 } // namespace orvane::x11

@@ -7,7 +7,7 @@ namespace orvane::x11 {
 // While it lives, the errors of requests on `display` are caught here rather than handed to the
 // process's error handler, which belongs to the host and by Xlib's default ends the process. It
 // puts the host's handler back when it goes, after a round trip that brings in every error of the
-// requests made meanwhile; errors on the host's own connections still reach the host's handler.
+// requests still unanswered; errors on the host's own connections still reach the host's handler.
 // For the calls of one entry into the editor, on the UI thread.
 class ErrorTrap {
 public:
@@ -21,6 +21,9 @@ public:
 
 private:
     friend struct Traps;
+    // Waits for the server's answer to every request made so far, if any is still unanswered.
+    void settle();
+
     Display* display_;
     bool caught_ = false;
     // The trap this one was set inside, if any.

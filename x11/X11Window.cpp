@@ -8,10 +8,12 @@
 #include <X11/Xlib.h>
 #include <cairo-xlib.h>
 #include <cairo.h>
+#include <poll.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace orvane::x11 {
 
@@ -108,11 +110,18 @@ void X11Window::setVisible(bool visible) {
     }
 }
 
-void X11Window::idle() {
-    // Hosts may destroy their window, and ours with it, before they let the UI go: what was asked
-    // of it meanwhile fails.
-    ErrorTrap trap(display_);
-    while (XPending(display_) > 0) {
+void X11Window::idle(bool lookAtConnection) {
+    // Hosts may destroy their window, and ours with it, before they let the UI go: what is asked
+    // of it meanwhile fails. The trap is set only for an idle that talks to the server: hosts
+    // idle an editor tens of times a second, and at rest there is nothing to say.
+    std::optional<ErrorTrap> trap;
+    const auto trapped = [&] {
+        if (!trap) {
+            trap.emplace(display_);
+        }
+    };
+    while (eventsWaiting(lookAtConnection)) {
+        trapped();
         XEvent event;
         XNextEvent(display_, &event);
         handle(event);
@@ -121,6 +130,7 @@ void X11Window::idle() {
     ui::RunLoop::main().runUntil(now, tracking_ ? ui::RunLoopMode::eventTracking
                                                 : ui::RunLoopMode::defaultMode);
     if (hover_ && !toolTip_ && !tracking_ && !destroyed_ && now - hoverSince_ >= toolTipSeconds) {
+        trapped();
         if (auto text = toolTipAt(*hover_)) {
             toolTip_ = std::make_unique<ToolTipWindow>(display_, std::move(*text), hoverRootX_,
                                                        hoverRootY_, scale_);
@@ -129,8 +139,23 @@ void X11Window::idle() {
         hover_.reset();
     }
     if (!destroyed_ && (needsDisplay() || !exposed_.empty())) {
+        trapped();
         paint();
     }
+}
+
+bool X11Window::eventsWaiting(bool lookAtConnection) const {
+    // Events Xlib read while waiting for a reply are in its queue, and leave the connection quiet.
+    if (QLength(display_) > 0) {
+        return true;
+    }
+    if (!lookAtConnection) {
+        return false;
+    }
+    // Asking Xlib to read costs many times what a look at the connection does, at every idle of
+    // an editor where nothing happens.
+    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+    return poll(&connection, 1, 0) > 0 && XPending(display_) > 0;
 }
 
 void X11Window::handle(const XEvent& event) {

@@ -39,14 +39,17 @@ public:
     int pixelHeight() const { return height_; }
 
     // Handles the events that came in, fires the timers that are due and draws the view again
-    // if it asked to be.
-    void idle();
+    // if it asked to be. Events still on the connection are read only when asked to look there:
+    // a host that watches the connection says when to.
+    void idle(bool lookAtConnection);
     // Maps or unmaps the window in the host's.
     void setVisible(bool visible);
 
 private:
     X11Window(Display* display, unsigned long parent, std::shared_ptr<ui::View> view,
               double pixelScale);
+    // Whether an event is in Xlib's queue, or on the connection if asked to look there.
+    bool eventsWaiting(bool lookAtConnection) const;
     void handle(const XEvent& event);
     // Draws what changed into the picture, and puts it and what the server lost on the screen.
     void paint();

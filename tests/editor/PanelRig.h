@@ -37,7 +37,9 @@ struct PanelProbe {
     static void drawReductionLamp(double cx, float lit) { Panel::drawReductionLamp(cx, lit); }
     static void drawReadout(const std::string& text, double cx) { Panel::drawReadout(text, cx); }
     static void drawNeedle(gfx::Point tip) { Panel::drawNeedle(tip); }
-    static gfx::Rect meterWindowArea() { return Panel::meterWindowArea(); }
+    static gfx::Rect needleArea(float vu) { return Panel::needleArea(vu); }
+    static void drawPivotCover() { Panel::drawPivotCover(); }
+    static gfx::Rect pivotCoverArea() { return Panel::pivotCoverArea(); }
     static void setValue(Panel& p, std::uint32_t id, float value) {
         const Panel::Shown before = p.shown();
         p.values[id] = value;

@@ -89,11 +89,14 @@ TEST(PanelRedraw, EachMovingPartsInkLiesInsideItsLayer) {
                              PanelProbe::drawReductionLamp(cx, lit);
                          }});
     }
-    for (const float vu : {-55.0f, -20.0f, 0.0f, 3.0f}) {
-        parts.push_back({"needle " + std::to_string(vu), PanelProbe::meterWindowArea(), [vu] {
+    for (const float vu : {-55.0f, -20.0f, -7.0f, -3.0f, 0.0f, 3.0f}) {
+        parts.push_back({"needle " + std::to_string(vu), PanelProbe::needleArea(vu), [vu] {
                              PanelProbe::drawNeedle(needleTip(vu));
                          }});
     }
+    parts.push_back({"pivot cover", PanelProbe::pivotCoverArea(), [] {
+                         PanelProbe::drawPivotCover();
+                     }});
     for (std::size_t i = 0; i < variant.knobs().size(); ++i) {
         const std::uint32_t id = variant.knobs()[i];
         const Definition& d = definitions[id];

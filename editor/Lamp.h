@@ -20,10 +20,12 @@ constexpr float lampLit(float reduction) {
     return std::clamp(reduction / lampFullReduction, 0.0f, 1.0f);
 }
 
-// How far the panel draws the lamp lit, in 255 steps: a screen shows no finer change, and the
-// end of a release, fading by ever smaller amounts, would otherwise be drawn at every poll.
+// How far the panel draws the lamp lit, in 32 steps: each step's picture is kept, so that a
+// lamp following the compressor costs a copy rather than fifteen discs at every poll, and the
+// end of a release, fading by ever smaller amounts, is not drawn again and again.
+inline constexpr int lampSteps = 32;
 inline float lampShown(float reduction) {
-    return std::round(lampLit(reduction) * 255) / 255;
+    return std::round(lampLit(reduction) * (lampSteps - 1)) / (lampSteps - 1);
 }
 
 } // namespace orvane

@@ -97,8 +97,9 @@ void Panel::redrawChanges(const Shown& before) {
     const gfx::Point from = needleTip(before.displayVU), to = needleTip(displayVU);
     if (from.x != to.x || from.y != to.y) {
         // The needle leaves where it stood and covers where it now stands.
-        setNeedsDisplayInRect(needleArea(before.displayVU));
-        setNeedsDisplayInRect(needleArea(displayVU));
+        for (const gfx::Rect& band : needleSweep(before.displayVU, displayVU)) {
+            setNeedsDisplayInRect(band);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orvane::editor {
 
@@ -73,6 +74,8 @@ private:
     static gfx::Rect pivotCoverArea();
     // Where the needle and its shadow fall from the pivot to the tip for a reading.
     static gfx::Rect needleArea(float vu);
+    // Bands that hold the needle's ink at both readings and all it sweeps between them.
+    static std::vector<gfx::Rect> needleSweep(float from, float to);
     // The meter's window, outside which no needle is drawn.
     static gfx::Rect meterWindowArea();
 

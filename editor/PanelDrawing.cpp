@@ -41,6 +41,17 @@ Rect meterRect(Rect reference) {
     return {a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
+// The corners of the meter's window.
+constexpr double meterWindowRadius = 17;
+
+// Where the needle and its shadow fall from the pivot to a tip.
+Rect needleAreaTo(Point tip) {
+    const Point pivot = meterPoint(finish::needlePivot);
+    // The needle's line and its shadow, which falls 0.8 right and down, with their widths.
+    const double left = std::min(pivot.x, tip.x) - 2, top = std::min(pivot.y, tip.y) - 2;
+    return {left, top, std::max(pivot.x, tip.x) + 3 - left, std::max(pivot.y, tip.y) + 3 - top};
+}
+
 } // namespace
 
 void Panel::drawRect(gfx::Rect) {
@@ -83,11 +94,34 @@ gfx::Rect Panel::meterWindowArea() {
     return meterRect(finish::meterWindow);
 }
 
+std::vector<gfx::Rect> Panel::needleSweep(float from, float to) {
+    // Bands a few points high across the wedge the needle sweeps from one reading to the other,
+    // each as wide as the two needles and the wedge between them are within it: a slanting
+    // needle crosses a small part of its bounding box.
+    constexpr double band = 8;
+    const Point pivot = meterPoint(finish::needlePivot);
+    const Point tips[] = {needleTip(from), needleTip(to)};
+    const Rect whole = unionRect(needleArea(from), needleArea(to));
+    std::vector<Rect> bands;
+    for (double y = whole.y; y < whole.maxY(); y += band) {
+        const double bottom = std::min(y + band, whole.maxY());
+        // Where each needle is over the band, reaching as far as its ink above and below it.
+        double left = whole.maxX(), right = whole.x;
+        for (const Point tip : tips) {
+            for (const double atY : {y - 3, bottom + 2}) {
+                const double t = std::clamp((atY - pivot.y) / (tip.y - pivot.y), 0.0, 1.0);
+                const double x = pivot.x + t * (tip.x - pivot.x);
+                left = std::min(left, x - 2);
+                right = std::max(right, x + 3);
+            }
+        }
+        bands.push_back({left, y, right - left, bottom - y});
+    }
+    return bands;
+}
+
 gfx::Rect Panel::needleArea(float vu) {
-    const Point pivot = meterPoint(finish::needlePivot), tip = needleTip(vu);
-    // The needle's line and its shadow, which falls 0.8 right and down, with their widths.
-    const double left = std::min(pivot.x, tip.x) - 2, top = std::min(pivot.y, tip.y) - 2;
-    return {left, top, std::max(pivot.x, tip.x) + 3 - left, std::max(pivot.y, tip.y) + 3 - top};
+    return needleAreaTo(needleTip(vu));
 }
 
 void Panel::drawReductionLamp(double cx, float g) {
@@ -145,7 +179,16 @@ void Panel::drawLowCutSwitch(bool on) {
 
 void Panel::drawNeedle(Point tip) {
     gfx::saveGraphicsState();
-    Path::roundedRect(meterWindowArea(), 17, 17).addClip();
+    // The window's rounded corners cut a needle that reaches them; elsewhere their clip would
+    // only cost a mask at every swing.
+    const Rect window = meterWindowArea(), ink = needleAreaTo(tip);
+    const auto inside = [ink](Rect r) {
+        return ink.x >= r.x && ink.y >= r.y && ink.maxX() <= r.maxX() && ink.maxY() <= r.maxY();
+    };
+    if (!inside(insetRect(window, meterWindowRadius, 0)) &&
+        !inside(insetRect(window, 0, meterWindowRadius))) {
+        Path::roundedRect(window, meterWindowRadius, meterWindowRadius).addClip();
+    }
     const Point pivot = meterPoint(finish::needlePivot);
     strokeLine({pivot.x + 0.8, pivot.y + 0.8}, {tip.x + 0.8, tip.y + 0.8}, 0x493019, 1.6, 0.32);
     strokeLine(pivot, tip, 0x21170C, 1.05, 1.0);
@@ -159,7 +202,7 @@ Rect Panel::pivotCoverArea() {
 void Panel::drawPivotCover() {
     // The meter's pivot cover, painted again over the needle's root: a dome with a flat base.
     gfx::saveGraphicsState();
-    Path::roundedRect(meterWindowArea(), 17, 17).addClip();
+    Path::roundedRect(meterWindowArea(), meterWindowRadius, meterWindowRadius).addClip();
     const Rect cover = pivotCoverArea();
     Path::oval({cover.x, cover.y, cover.width, 2 * cover.height}).addClip();
     material(cover, finish::pivotCover, 1.0, CompositingOperation::sourceOver,

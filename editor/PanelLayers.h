@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/Lamp.h"
 #include "editor/Panel.h"
 #include "editor/PartLayer.h"
 
@@ -19,7 +20,7 @@ struct Panel::Layers {
     PartLayer<bool> lowCutSwitch;
     std::vector<PartLayer<float>> caps;
     std::vector<PartLayer<std::string>> readouts;
-    PartLayer<float> lamp;
+    PartLayer<float, lampSteps> lamp;
     PartLayer<std::pair<double, double>> needle;
     PartLayer<bool> pivotCover;
 };

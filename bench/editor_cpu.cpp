@@ -1,8 +1,8 @@
 // What an open editor costs its host, beside the audio it shows: OrvaneThree (the panel with the
 // most knobs) from the built CLAP module, its editor embedded in a host's X window and driven by
-// the host's timer every 16 ms and by the descriptors it has the host watch, while an audio
-// thread plays the strip in real time, blocks of 256 at 48 kHz. Per scale, in a process of its
-// own so that each opening is a process's first, as a host's first editor is:
+// the host's timer at the period it asks for and by the descriptors it has the host watch, while an
+// audio thread plays the strip in real time, blocks of 256 at 48 kHz. Per scale, in a process of
+// its own so that each opening is a process's first, as a host's first editor is:
 //   opening   create, set_scale, set_parent and show through the first timer call, which draws
 //             the first frame: wall and CPU time, and how far the resident memory grew
 //   at rest   silence, measured after the meters have settled: nothing on the panel changes
@@ -34,7 +34,6 @@ using namespace orvane;
 using Clock = std::chrono::steady_clock;
 
 constexpr double rate = 48000;
-constexpr auto hostTick = std::chrono::milliseconds(16);
 // Long enough for the needle and the lamp to come to rest, or into their swing.
 constexpr double settleSeconds = 3;
 
@@ -72,8 +71,9 @@ double since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The host's main loop on its thread: the plug-in's timers every tick, and between ticks each
-// descriptor it had the host watch as soon as it is readable.
+// The host's main loop on its thread: the plug-in's timer at the period it last asked for (the
+// editor runs one), and between ticks each descriptor it had the host watch as soon as it is
+// readable.
 class HostLoop {
 public:
     explicit HostLoop(test::ClapInstance& plugin)
@@ -100,14 +100,14 @@ public:
         cost_ = {};
         const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                          std::chrono::duration<double>(seconds));
-        auto next = Clock::now() + hostTick;
+        auto next = Clock::now() + period();
         for (auto now = Clock::now(); now < end; now = Clock::now()) {
             if (now >= next) {
                 tick();
-                next += hostTick;
+                next += period();
                 // A host that fell behind skips the ticks it missed.
                 if (next < Clock::now()) {
-                    next = Clock::now() + hostTick;
+                    next = Clock::now() + period();
                 }
                 continue;
             }
@@ -128,6 +128,12 @@ public:
             }
         }
         return cost_;
+    }
+
+    // The period the plug-in last asked its timer for.
+    std::chrono::milliseconds period() const {
+        const std::vector<std::uint32_t>& asked = plugin_.host().timerPeriods;
+        return std::chrono::milliseconds(asked.empty() ? 16 : asked.back());
     }
 
 private:
@@ -249,10 +255,10 @@ int main(int argc, char** argv) {
         own.emplace();
     }
 
-    std::printf("%s's CLAP editor, host timer every %lld ms, audio blocks of %u at %.0f Hz; "
-                "%.0f s settling, then %.1f s per case\n\n",
-                std::string(variant.name).c_str(), static_cast<long long>(hostTick.count()),
-                bench::RealtimeAudio::blockFrames, rate, settleSeconds, seconds);
+    std::printf("%s's CLAP editor, host timer at the period it asks for, audio blocks of %u at "
+                "%.0f Hz; %.0f s settling, then %.1f s per case\n\n",
+                std::string(variant.name).c_str(), bench::RealtimeAudio::blockFrames, rate,
+                settleSeconds, seconds);
     std::printf("%-6s %-8s %12s %16s %9s %7s %11s\n", "scale", "case", "editor ms/s", "target",
                 "timers/s", "fds/s", "audio ms/s");
     std::vector<std::pair<double, ScaleResult>> opened;

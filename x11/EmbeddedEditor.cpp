@@ -8,9 +8,12 @@ namespace orvane::x11 {
 
 namespace {
 
-// Often enough that a drag follows the pointer where the host does not watch the X connection,
-// or between its wakeups; the panel polls the plug-in at its own 30 Hz on top.
+// Often enough that a drag follows the pointer where the host does not watch the X connection;
+// the panel polls the plug-in at its own 30 Hz on top.
 constexpr std::uint32_t timerMilliseconds = 16;
+// Where the host brings the window's events as they come, the timer need only keep the panel's
+// poll: a tick that finds nothing due still costs the host a call.
+constexpr std::uint32_t pollMilliseconds = 33;
 
 } // namespace
 
@@ -24,6 +27,7 @@ bool EmbeddedEditor::create(std::shared_ptr<ui::View> view) {
     if (view_ || !host_.startTimer(timerMilliseconds)) {
         return false;
     }
+    period_ = timerMilliseconds;
     view_ = std::move(view);
     return true;
 }
@@ -32,6 +36,7 @@ void EmbeddedEditor::destroy() {
     closeWindow();
     if (view_) {
         host_.stopTimer();
+        period_ = 0;
         view_.reset();
     }
     parent_ = 0;
@@ -113,6 +118,7 @@ void EmbeddedEditor::openWindow() {
     }
     if (host_.watch(window_->connection())) {
         watched_ = window_->connection();
+        retime(pollMilliseconds);
     }
 }
 
@@ -120,8 +126,23 @@ void EmbeddedEditor::closeWindow() {
     if (watched_ >= 0) {
         host_.unwatch(watched_);
         watched_ = -1;
+        retime(timerMilliseconds);
     }
     window_.reset();
+}
+
+void EmbeddedEditor::retime(std::uint32_t milliseconds) {
+    if (period_ == 0 || period_ == milliseconds) {
+        return;
+    }
+    host_.stopTimer();
+    // A host that refuses the new period keeps the old one; one that refuses both leaves the
+    // editor without a timer, as one that refused at the start does.
+    if (host_.startTimer(milliseconds)) {
+        period_ = milliseconds;
+    } else if (!host_.startTimer(period_)) {
+        period_ = 0;
+    }
 }
 
 } // namespace orvane::x11

@@ -71,6 +71,8 @@ public:
 
 private:
     void openWindow();
+    // Asks the host's timer for a new period, if there is a timer.
+    void retime(std::uint32_t milliseconds);
     void closeWindow();
 
     Host& host_;
@@ -83,6 +85,8 @@ private:
     std::unique_ptr<X11Window> window_;
     // The X connection the host watches, if it does.
     int watched_ = -1;
+    // The period of the host's timer, in milliseconds; 0 while there is none.
+    std::uint32_t period_ = 0;
 };
 
 } // namespace orvane::x11

@@ -8,14 +8,16 @@
 
 #include <csignal>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace orvane::host {
 
 namespace {
 
-// How often the run loop's timers are looked at.
-constexpr unsigned tickMilliseconds = 5;
+// The longest the run loop waits unlooked at: a timer made meanwhile fires no later than this.
+constexpr double longestWait = 0.05;
 
 double seconds() {
     return double(g_get_monotonic_time()) / 1e6;
@@ -109,9 +111,9 @@ struct GtkEditorWindow::Signals {
 
     static gboolean tick(gpointer data) {
         auto& w = *static_cast<GtkEditorWindow*>(data);
-        ui::RunLoop::main().runUntil(seconds(), w.tracking ? ui::RunLoopMode::eventTracking
-                                                           : ui::RunLoopMode::defaultMode);
-        return G_SOURCE_CONTINUE;
+        ui::RunLoop::main().runUntil(seconds(), w.mode());
+        w.scheduleTick();
+        return G_SOURCE_REMOVE; // the next is scheduled
     }
 };
 
@@ -135,7 +137,21 @@ GtkEditorWindow::GtkEditorWindow(std::shared_ptr<ui::View> view, const std::stri
     g_signal_connect(window, "destroy", G_CALLBACK(Signals::destroyed), this);
     gtk_container_add(GTK_CONTAINER(window), area);
     setContentView(std::move(view));
-    tick = g_timeout_add(tickMilliseconds, Signals::tick, this);
+    scheduleTick();
+}
+
+ui::RunLoopMode GtkEditorWindow::mode() const {
+    return tracking ? ui::RunLoopMode::eventTracking : ui::RunLoopMode::defaultMode;
+}
+
+void GtkEditorWindow::scheduleTick() {
+    // GTK wakes when the run loop's next timer is due, not every few milliseconds: each wakeup
+    // costs a round of GTK's main loop, which at rest was most of what the window cost.
+    double wait = longestWait;
+    if (const std::optional<double> next = ui::RunLoop::main().nextFireDate(mode())) {
+        wait = std::clamp(*next - seconds(), 0.001, longestWait);
+    }
+    tick = g_timeout_add(unsigned(std::ceil(wait * 1000)), Signals::tick, this);
 }
 
 GtkEditorWindow::~GtkEditorWindow() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/ClickCounter.h"
+#include "platform/ui/RunLoop.h"
 #include "platform/ui/Window.h"
 
 #include <memory>
@@ -25,6 +26,10 @@ public:
 
 private:
     void displayNeeded(gfx::Rect topDown) override;
+    // The run loop's mode: event tracking while the button is held.
+    ui::RunLoopMode mode() const;
+    // Has GTK run the run loop when its next timer is due.
+    void scheduleTick();
 
     struct Signals;
     friend struct Signals;

@@ -6,6 +6,7 @@
 #include "platform/ui/View.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <cairo-xlib.h>
 #include <cairo.h>
 #include <poll.h>
@@ -34,6 +35,24 @@ std::uint32_t modifiers(unsigned state) {
     return ((state & ShiftMask) != 0 ? ui::modifierShift : 0) |
            ((state & ControlMask) != 0 ? ui::modifierControl : 0) |
            ((state & Mod1Mask) != 0 ? ui::modifierOption : 0);
+}
+
+// Whether the window's pixels are 32-bit words of 8-bit red, green and blue, as the picture's
+// are, so that the picture's pixels can go to the server as they are, box by box.
+bool takesPicturePixels(Display* display, const XWindowAttributes& window) {
+    const Visual* v = window.visual;
+    if (window.depth != 24 || v->c_class != TrueColor || v->red_mask != 0xFF0000 ||
+        v->green_mask != 0xFF00 || v->blue_mask != 0xFF) {
+        return false;
+    }
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+    bool words = false;
+    for (int i = 0; i < count; ++i) {
+        words = words || (formats[i].depth == 24 && formats[i].bits_per_pixel == 32);
+    }
+    XFree(formats);
+    return words;
 }
 
 } // namespace
@@ -73,6 +92,11 @@ X11Window::X11Window(Display* display, unsigned long parent, std::shared_ptr<ui:
         return;
     }
     screen_ = cairo_xlib_surface_create(display_, window_, created.visual, width_, height_);
+    if (takesPicturePixels(display_, created)) {
+        visual_ = created.visual;
+        depth_ = created.depth;
+        gc_ = XCreateGC(display_, window_, 0, nullptr);
+    }
     XMapWindow(display_, window_);
     XFlush(display_);
     // The run loop's clock follows the monotonic clock from here on, before the view's timers
@@ -87,6 +111,9 @@ X11Window::~X11Window() {
         ErrorTrap trap(display_);
         toolTip_.reset();
         cairo_surface_destroy(screen_);
+        if (gc_ != nullptr) {
+            XFreeGC(display_, gc_);
+        }
         if (!destroyed_) {
             XDestroyWindow(display_, window_);
         }
@@ -237,16 +264,36 @@ void X11Window::paint() {
     if (boxes.empty() || drawn == nullptr) {
         return;
     }
-    cairo_t* cr = cairo_create(screen_);
-    for (const gfx::PixelBox& box : boxes) {
-        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+    cairo_surface_t* pixels = drawn->surface();
+    XImage* image =
+        gc_ == nullptr
+            ? nullptr
+            : XCreateImage(display_, static_cast<Visual*>(visual_), unsigned(depth_), ZPixmap, 0,
+                           reinterpret_cast<char*>(cairo_image_surface_get_data(pixels)),
+                           unsigned(cairo_image_surface_get_width(pixels)),
+                           unsigned(cairo_image_surface_get_height(pixels)), 32,
+                           cairo_image_surface_get_stride(pixels));
+    if (image != nullptr) {
+        // The picture's words are in this machine's byte order; Xlib turns them for the server.
+        const std::uint32_t one = 1;
+        image->byte_order =
+            *reinterpret_cast<const unsigned char*>(&one) == 1 ? LSBFirst : MSBFirst;
+        for (const gfx::PixelBox& box : boxes) {
+            XPutImage(display_, window_, gc_, image, box.x, box.y, box.x, box.y,
+                      unsigned(box.width), unsigned(box.height));
+        }
+        image->data = nullptr; // the picture's, not the image's to free
+        XDestroyImage(image);
+    } else {
+        // Through cairo, whole: cairo's X11 drawing loses a little memory at each draw through a
+        // clip of boxes or a fill of them.
+        cairo_t* cr = cairo_create(screen_);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, pixels, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(screen_);
     }
-    cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, drawn->surface(), 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(screen_);
     // The frame is whole on the screen before the next events are read.
     XSync(display_, False);
 }

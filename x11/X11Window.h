@@ -13,6 +13,7 @@
 typedef struct _XDisplay Display;
 typedef union _XEvent XEvent;
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _XGC* GC;
 
 namespace orvane::x11 {
 
@@ -64,6 +65,11 @@ private:
     // The window's picture is drawn first, as an offscreen window draws it, and its changed
     // pixels then copied here.
     cairo_surface_t* screen_ = nullptr;
+    // Where the window takes the picture's pixels as they are: its visual (an Xlib Visual) and
+    // depth, and a graphics context to put them with; otherwise null, and cairo copies.
+    void* visual_ = nullptr;
+    int depth_ = 0;
+    GC gc_ = nullptr;
     // Pixels the server has lost since the last paint, to copy again from the picture.
     std::vector<gfx::PixelBox> exposed_;
     // With the host's window, or never made: nothing more is drawn.
